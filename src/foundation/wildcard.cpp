@@ -1,0 +1,182 @@
+// Wildcard matcher, written once over the character type. Wide text folds
+// case through the Unicode case table, 8-bit text through toupper.
+#include "foundation/wildcard.h"
+
+#include "foundation/case_table.h"
+
+#include <bitset>
+#include <cctype>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kSetLimit = 0xFFFF;
+
+wchar_t Upper(wchar_t c) { return CaseUpper(c); }
+char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+uint32_t Code(wchar_t c) { return static_cast<uint32_t>(c); }
+uint32_t Code(char c) { return static_cast<unsigned char>(c); }
+
+template <class Ch> const Ch* FindChar(const Ch* p, Ch c) {
+    for (; *p; ++p)
+        if (*p == c)
+            return p;
+    return nullptr;
+}
+
+// One bracketed set. Characters above U+FFFF are outside the table; they
+// belong to the set only when it starts with "^", as every unlisted one does.
+class CharSet {
+public:
+    // p points just after "[", close at the "]" that ends the set.
+    template <class Ch> CharSet(const Ch* p, const Ch* close) {
+        if (p < close && *p == Ch('^')) {
+            m_negated = true;
+            ++p;
+        }
+        if (m_negated)
+            m_members->set();
+        bool value = !m_negated;
+        const Ch* first = p;
+        for (; p < close; ++p) {
+            if (*p == Ch('^')) {
+                value = !value;
+                continue;
+            }
+            if (*p == Ch('-') && p == first) {
+                // "-" opening the set starts the range at code point 0.
+                if (p + 1 < close) {
+                    Add(0, Code(Upper(p[1])), value);
+                    ++p;
+                } else {
+                    Add(0, 0xFF, value);
+                }
+                continue;
+            }
+            const uint32_t low = Code(Upper(*p));
+            if (p + 1 < close && p[1] == Ch('-')) {
+                // "-" just before "]" runs the range up to 255.
+                const uint32_t high = p + 2 < close ? Code(Upper(p[2])) : 0xFF;
+                Add(low, high, value);
+                p += p + 2 < close ? 2 : 1;
+                continue;
+            }
+            Add(low, low, value);
+        }
+    }
+
+    template <class Ch> bool Contains(Ch c) const {
+        const uint32_t code = Code(Upper(c));
+        return code <= kSetLimit ? m_members->test(code) : m_negated;
+    }
+
+private:
+    void Add(uint32_t low, uint32_t high, bool value) {
+        if (high > kSetLimit)
+            high = kSetLimit;
+        for (uint32_t c = low; c <= high; ++c)
+            m_members->set(c, value);
+    }
+
+    std::unique_ptr<std::bitset<kSetLimit + 1>> m_members =
+        std::make_unique<std::bitset<kSetLimit + 1>>();
+    bool m_negated = false;
+};
+
+// The "]" that closes a set opened at p ("["), or null when there is none.
+template <class Ch> const Ch* SetEnd(const Ch* p) { return FindChar(p + 1, Ch(']')); }
+
+// Matches one pattern element that is not "*" or "{" against *name.
+// Advances pattern past the element; returns false on mismatch.
+template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
+    if (*name == 0)
+        return false;
+    if (*pattern == Ch('?')) {
+        ++pattern;
+        return true;
+    }
+    if (*pattern == Ch('[')) {
+        if (const Ch* close = SetEnd(pattern)) {
+            const bool in = CharSet(pattern + 1, close).Contains(*name);
+            pattern = close + 1;
+            return in;
+        }
+    }
+    return Upper(*pattern++) == Upper(*name);
+}
+
+template <class Ch> bool Match(const Ch* pattern, const Ch* name);
+
+// Tries the alternatives of "{...}" at pattern; false when none leads to a
+// match or the braces are not closed (then "{" is an ordinary character).
+template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name, bool& closed) {
+    // Find the closing brace, stepping over complete sets that may hold "," or "}".
+    const Ch* close = pattern + 1;
+    while (*close && *close != Ch('}'))
+        close = *close == Ch('[') && SetEnd(close) ? SetEnd(close) + 1 : close + 1;
+    closed = *close == Ch('}');
+    if (!closed)
+        return false;
+    const Ch* alt = pattern + 1;
+    while (alt <= close) {
+        const Ch* p = alt;
+        const Ch* n = name;
+        bool ok = true;
+        while (ok && p < close && *p != Ch(',')) {
+            if (*p == Ch('[') && SetEnd(p) && SetEnd(p) >= close) {
+                ok = Upper(*p++) == Upper(*n++); // a set cannot straddle the brace
+                continue;
+            }
+            ok = MatchOne(p, n);
+            ++n;
+        }
+        if (ok && Match(close + 1, n))
+            return true;
+        // Skip to the next alternative.
+        while (p < close && *p != Ch(','))
+            p = *p == Ch('[') && SetEnd(p) && SetEnd(p) < close ? SetEnd(p) + 1 : p + 1;
+        alt = p + 1;
+    }
+    return false;
+}
+
+template <class Ch> bool Match(const Ch* pattern, const Ch* name) {
+    while (*pattern) {
+        if (*pattern == Ch('*')) {
+            ++pattern;
+            if (*pattern == 0)
+                return true;
+            for (const Ch* rest = name;; ++rest) {
+                if (Match(pattern, rest))
+                    return true;
+                if (*rest == 0)
+                    return false;
+            }
+        }
+        if (*pattern == Ch('{')) {
+            bool closed = false;
+            if (MatchAlternatives(pattern, name, closed))
+                return true;
+            if (*name == 0 || Upper(*name) != Ch('{'))
+                return false;
+            ++pattern;
+            ++name;
+            continue;
+        }
+        if (!MatchOne(pattern, name))
+            return false;
+        ++name;
+    }
+    return *name == 0;
+}
+
+} // namespace
+
+bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {
+    return Match(pattern ? pattern : L"", name ? name : L"");
+}
+
+bool WildcardMatch(const char* pattern, const char* name) {
+    return Match(pattern ? pattern : "", name ? name : "");
+}
