@@ -12,13 +12,13 @@ size_t BlockSize(int length) {
 
 } // namespace
 
-void entry::operator delete(void* block) noexcept { ::operator delete(block); }
+void entry::operator delete(void* block) noexcept {
+    ::operator delete(block);
+}
 
 entry* NewEntry(const wchar_t* name, int length) {
-    if (!name)
-        name = L"";
-    if (length < 0)
-        length = static_cast<int>(wcslen(name));
+    if (!name) name = L"";
+    if (length < 0) length = static_cast<int>(wcslen(name));
     void* block = ::operator new(BlockSize(length));
     std::memset(block, 0, sizeof(entry));
     entry* e = static_cast<entry*>(block);
@@ -36,4 +36,6 @@ entry* CloneEntry(const entry& e) {
     return static_cast<entry*>(block);
 }
 
-void FreeEntry(entry* e) noexcept { ::operator delete(static_cast<void*>(e)); }
+void FreeEntry(entry* e) noexcept {
+    ::operator delete(static_cast<void*>(e));
+}

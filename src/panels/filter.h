@@ -54,7 +54,7 @@ private:
         int64_t right; // the right value for Test
     };
 
-    bool Run(const entry& e) const;
+    bool Run(const entry& e, const wchar_t* name) const;
 
     Westring m_text;
     Westring m_error;
