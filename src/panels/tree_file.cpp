@@ -1,0 +1,157 @@
+// Reading and writing the tree data file.
+#include "panels/tree_file.h"
+
+#include "foundation/options.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* f) const noexcept { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+Estring HomeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return "/";
+}
+
+// One record: false at the end of the readable part.
+bool ReadRecord(FILE* f, int& depth, Estring& name) {
+    const int first = std::getc(f);
+    if (first == EOF || first < '0' || first - '0' > kTreeMaxDepth) return false;
+    depth = first - '0';
+    name.Clear();
+    for (;;) {
+        const int c = std::getc(f);
+        if (c == EOF) return false;
+        if (c == '\n') return true;
+        if (name.Length() >= kTreeMaxNameBytes) return false;
+        name.Append(static_cast<char>(c));
+    }
+}
+
+TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
+    const bool expandAll = Options().ExpandedTrees;
+    int depth = 0;
+    Estring bytes;
+    if (!ReadRecord(f, depth, bytes) || depth != 0) return nullptr;
+    auto* root = new TTreeNode;
+    root->name.FromUtf8(bytes);
+    root->name.SetAt(0, drive);
+    root->expanded = 1;
+    TTreeNode* prev = root;
+    while (ReadRecord(f, depth, bytes)) {
+        // A node hangs below, beside or after an ancestor of the previous
+        // record; anything else (a skipped level, a second root) is damage.
+        TTreeNode* parent;
+        TTreeNode* sibling = nullptr;
+        if (depth == prev->depth + 1) {
+            parent = prev;
+        } else if (depth <= prev->depth && depth > 0) {
+            sibling = prev;
+            while (sibling->depth > depth)
+                sibling = sibling->parent;
+            parent = sibling->parent;
+        } else {
+            break;
+        }
+        auto* node = new TTreeNode;
+        node->name.FromUtf8(bytes);
+        node->parent = parent;
+        node->depth = static_cast<int8_t>(depth);
+        node->expanded = (expandAll || depth < 1) ? 1 : 0;
+        if (sibling)
+            sibling->next = node;
+        else
+            parent->firstChild = node;
+        prev = node;
+    }
+    return root;
+}
+
+bool WriteRecords(FILE* f, const TTreeNode* root) {
+    for (const TTreeNode* n = root; n;) {
+        const Estring name = n->name.ToUtf8();
+        // A name the reader would reject would cut off everything after it.
+        if (name.Length() > kTreeMaxNameBytes || name.Find('\n') >= 0 ||
+            (n->parent && name.IsEmpty())) {
+            n = NextTreeNode(n, true);
+            continue;
+        }
+        if (std::fputc('0' + n->depth, f) == EOF ||
+            std::fwrite(name.Text(), 1, name.Length(), f) != size_t(name.Length()) ||
+            std::fputc('\n', f) == EOF)
+            return false;
+        n = NextTreeNode(n);
+    }
+    return true;
+}
+
+} // namespace
+
+Estring TreeDataPath() {
+    const Westring& dir = Options().TreeDir;
+    if (!dir.IsEmpty()) return dir.ToUtf8().WithTrailingSlash() + "ox2tree.dat";
+    const Estring oxl = HomeDirectory().WithTrailingSlash() + ".oxl";
+    ::mkdir(oxl.Text(), 0700); // EEXIST is the usual case
+    return oxl + "/oxtree.dat";
+}
+
+void LoadTree(CTree& tree, const Estring& path) {
+    tree.Reset();
+    tree.loaded = true;
+    tree.modified = false;
+    FilePtr f(std::fopen(path.Text(), "rb"));
+    if (!f) return;
+    unsigned char head[4];
+    if (std::fread(head, 1, 4, f.get()) != 4) return;
+    const uint32_t volume = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
+                            uint32_t(head[3]) << 24;
+    if (volume != tree.Key().volume) return;
+    if (TTreeNode* root = ReadNodes(f.get(), tree.Key().drive)) tree.ReplaceRoot(root);
+}
+
+int SaveTree(CTree& tree, const Estring& path) {
+    if (!tree.loaded || tree.temporary) return 0;
+    struct stat old {};
+    const bool hadOld = ::stat(path.Text(), &old) == 0;
+    Estring temp = path + ".XXXXXX";
+    const int fd = ::mkstemp(temp.Buffer());
+    if (fd < 0) return errno;
+    if (hadOld) ::fchmod(fd, old.st_mode & 07777);
+    FilePtr f(::fdopen(fd, "wb"));
+    if (!f) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.Text());
+        return error;
+    }
+    errno = 0;
+    const uint32_t v = tree.Key().volume;
+    const unsigned char head[4] = {
+        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+    bool ok = std::fwrite(head, 1, 4, f.get()) == 4 && WriteRecords(f.get(), tree.Root());
+    ok = std::fflush(f.get()) == 0 && ok;
+    int error = ok ? 0 : (errno ? errno : EIO);
+    if (ok && ::fsync(::fileno(f.get())) != 0) error = errno;
+    if (std::fclose(f.release()) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.Text(), path.Text()) != 0) error = errno;
+    if (error != 0) {
+        ::unlink(temp.Text());
+        return error;
+    }
+    tree.loaded = true;
+    tree.modified = false;
+    return 0;
+}
