@@ -40,4 +40,6 @@ TCellRect ClipRect(const TCellRect& r, int columns, int lines);
 char32_t MapConsoleChar(char32_t ch);
 
 // Attribute with both nibbles swapped (inverse video of a selection).
-constexpr uint8_t InverseAttr(uint8_t a) { return static_cast<uint8_t>((a >> 4) | (a << 4)); }
+constexpr uint8_t InverseAttr(uint8_t a) {
+    return static_cast<uint8_t>((a >> 4) | (a << 4));
+}

@@ -40,7 +40,9 @@ extern const std::array<uint8_t, kColourClassCount> kDefaultColours;
 
 // The live colour set (starts as kDefaultColours).
 std::array<uint8_t, kColourClassCount>& Colours();
-inline uint8_t ColourOf(ColourClass c) { return Colours()[static_cast<int>(c)]; }
+inline uint8_t ColourOf(ColourClass c) {
+    return Colours()[static_cast<int>(c)];
+}
 
 // Whether framed windows cast a shadow (configuration key Shadows, default on).
 bool& ShadowsEnabled();

@@ -103,7 +103,7 @@ public:
     };
 
     struct TDrawSnapshot {
-        TCellRect rect;          // clipped request
+        TCellRect rect;           // clipped request
         std::vector<TCell> cells; // rect.width * rect.height, selection shown inverse
         int cursorColumn = 0;
         int cursorLine = 0;
@@ -112,8 +112,7 @@ public:
         int lines = 0;
     };
 
-    explicit CConsole(std::unique_ptr<IConsoleFrontend> frontend, int columns = 80,
-                      int lines = 25);
+    explicit CConsole(std::unique_ptr<IConsoleFrontend> frontend, int columns = 80, int lines = 25);
     ~CConsole();
     CConsole(const CConsole&) = delete;
     CConsole& operator=(const CConsole&) = delete;

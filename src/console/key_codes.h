@@ -50,10 +50,18 @@ inline constexpr TKeyCode CtrlF1 = 0x1005E, CtrlF11 = 0x10089, CtrlF12 = 0x1008A
 inline constexpr TKeyCode AltF1 = 0x10068, AltF11 = 0x1008B, AltF12 = 0x1008C;
 inline constexpr TKeyCode CtrlShiftF1 = 0x3005E, AltShiftF1 = 0x30068;
 // n = 1..10
-constexpr TKeyCode FKey(int n) { return F1 + static_cast<TKeyCode>(n - 1); }
-constexpr TKeyCode ShiftFKey(int n) { return ShiftF1 + static_cast<TKeyCode>(n - 1); }
-constexpr TKeyCode CtrlFKey(int n) { return CtrlF1 + static_cast<TKeyCode>(n - 1); }
-constexpr TKeyCode AltFKey(int n) { return AltF1 + static_cast<TKeyCode>(n - 1); }
+constexpr TKeyCode FKey(int n) {
+    return F1 + static_cast<TKeyCode>(n - 1);
+}
+constexpr TKeyCode ShiftFKey(int n) {
+    return ShiftF1 + static_cast<TKeyCode>(n - 1);
+}
+constexpr TKeyCode CtrlFKey(int n) {
+    return CtrlF1 + static_cast<TKeyCode>(n - 1);
+}
+constexpr TKeyCode AltFKey(int n) {
+    return AltF1 + static_cast<TKeyCode>(n - 1);
+}
 
 // Navigation.
 inline constexpr TKeyCode Home = 0x10047, Up = 0x10048, PgUp = 0x10049, Left = 0x1004B,
@@ -67,12 +75,11 @@ inline constexpr TKeyCode CtrlLeft = 0x10073, CtrlRight = 0x10074, CtrlEnd = 0x1
                           CtrlPgDn = 0x10076, CtrlHome = 0x10077, CtrlPgUp = 0x10084,
                           CtrlUp = 0x1008D, CtrlDown = 0x10091, CtrlIns = 0x10092,
                           CtrlDel = 0x10093, CtrlTab = 0x10094;
-inline constexpr TKeyCode CtrlShiftLeft = 0x30073, CtrlShiftRight = 0x30074,
-                          CtrlShiftEnd = 0x30075, CtrlShiftPgDn = 0x30076,
-                          CtrlShiftHome = 0x30077, CtrlShiftPgUp = 0x30084,
+inline constexpr TKeyCode CtrlShiftLeft = 0x30073, CtrlShiftRight = 0x30074, CtrlShiftEnd = 0x30075,
+                          CtrlShiftPgDn = 0x30076, CtrlShiftHome = 0x30077, CtrlShiftPgUp = 0x30084,
                           CtrlShiftIns = 0x30092;
-inline constexpr TKeyCode AltHome = 0x10097, AltUp = 0x10098, AltLeft = 0x1009B,
-                          AltRight = 0x1009D, AltDown = 0x100A0;
+inline constexpr TKeyCode AltHome = 0x10097, AltUp = 0x10098, AltLeft = 0x1009B, AltRight = 0x1009D,
+                          AltDown = 0x100A0;
 inline constexpr TKeyCode AltEnter = 0x1001C, CtrlShiftEnter = 0x3001C, AltBackspace = 0x1000E,
                           AltShiftBackspace = 0x3000E;
 

@@ -40,22 +40,22 @@ struct TKeyInput {
     uint32_t gdkState = 0;        // as reported by GDK (from before the event)
     uint32_t hardwareKeycode = 0; // X key code; 10..19 is the main digit row
     bool press = true;
-    char32_t unicode = 0;         // the toolkit's keyval-to-Unicode, 0 = compute here
+    char32_t unicode = 0; // the toolkit's keyval-to-Unicode, 0 = compute here
 };
 
 enum class KeyAction {
-    Ignore,         // a release of an ordinary key
-    Break,          // the Break key: advance the break request
-    Queue,          // queue a key event {code, modifiers, character}
-    ToInputMethod,  // no code: let the input method compose it
+    Ignore,        // a release of an ordinary key
+    Break,         // the Break key: advance the break request
+    Queue,         // queue a key event {code, modifiers, character}
+    ToInputMethod, // no code: let the input method compose it
 };
 
 struct TKeyOutcome {
     KeyAction action = KeyAction::Ignore;
     TKeyCode code = 0;
-    uint32_t modifiers = 0;   // program modifier bits after this event
+    uint32_t modifiers = 0;      // program modifier bits after this event
     bool modifiersKnown = false; // false for Break and ignored releases
-    char32_t character = 0;   // set when Alt is held
+    char32_t character = 0;      // set when Alt is held
 };
 
 TKeyOutcome TranslateKeyEvent(const TKeyInput& in);

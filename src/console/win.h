@@ -59,8 +59,8 @@ public:
     CConsole& Console() const { return m_console; }
 
 private:
-    void Build(int x, int y, int rightOrWidth, int bottomOrHeight, int fillColour,
-               int frameColour, WinShadow shadow);
+    void Build(int x, int y, int rightOrWidth, int bottomOrHeight, int fillColour, int frameColour,
+               WinShadow shadow);
     void DrawShadow();
     void DrawFrame(uint8_t attr);
     TCellRect SavedRect() const;
