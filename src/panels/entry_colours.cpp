@@ -1,0 +1,44 @@
+#include "panels/entry_colours.h"
+
+#include "console/colours.h"
+
+void CEntryColours::Compile(const std::vector<TEntryColourRule>& rules,
+                            std::vector<TCompiled>& out) {
+    out.clear();
+    for (const TEntryColourRule& r : rules) {
+        auto filter = std::make_unique<CFilter>();
+        if (!filter->Compile(r.expression.Text())) continue;
+        out.push_back({std::move(filter), r.colour});
+    }
+}
+
+void CEntryColours::SetRules(const std::vector<TEntryColourRule>& fileRules,
+                             const std::vector<TEntryColourRule>& dirRules) {
+    Compile(fileRules, m_fileRules);
+    Compile(dirRules, m_dirRules);
+}
+
+int CEntryColours::RuleColour(const entry& e) const {
+    for (const TCompiled& r : e.IsDirectory() ? m_dirRules : m_fileRules)
+        if (r.filter->Matches(e)) return r.colour;
+    return -1;
+}
+
+uint8_t CEntryColours::AttrOf(const entry& e, bool atCursor) const {
+    const bool dir = e.IsDirectory();
+    if (atCursor) {
+        if (e.tagged) return ColourOf(ColourClass::HighlightTagged);
+        return ColourOf(dir ? ColourClass::DirectoryHigh : ColourClass::Highlight);
+    }
+    if (e.tagged) return ColourOf(ColourClass::Tagged);
+    const uint8_t base = ColourOf(dir ? ColourClass::Directories : ColourClass::Panel);
+    const int rule = RuleColour(e);
+    if (rule < 0) return base;
+    if (rule > 0x0F) return static_cast<uint8_t>(rule);
+    return static_cast<uint8_t>((base & 0xF0) | rule);
+}
+
+CEntryColours& EntryColours() {
+    static CEntryColours colours;
+    return colours;
+}
