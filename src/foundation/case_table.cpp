@@ -52,10 +52,8 @@ private:
                 }
             }
             CasePair& pair = (*page)[row.code & 0xFF];
-            if (row.lower)
-                pair.lower = static_cast<uint16_t>(row.lower & 0xFFFF);
-            if (row.upper)
-                pair.upper = static_cast<uint16_t>(row.upper & 0xFFFF);
+            if (row.lower) pair.lower = static_cast<uint16_t>(row.lower & 0xFFFF);
+            if (row.upper) pair.upper = static_cast<uint16_t>(row.upper & 0xFFFF);
         }
     }
 
@@ -68,15 +66,17 @@ const CaseTable& Table() {
 }
 
 wchar_t Map(wchar_t c, uint16_t CasePair::*side) {
-    if (c < 0 || static_cast<uint32_t>(c) > kLast)
-        return c;
+    if (c < 0 || static_cast<uint32_t>(c) > kLast) return c;
     const CasePair* pair = Table().Find(static_cast<uint32_t>(c));
-    if (!pair)
-        return c;
+    if (!pair) return c;
     return static_cast<wchar_t>((static_cast<uint32_t>(c) & 0xF0000) | pair->*side);
 }
 
 } // namespace
 
-wchar_t CaseUpper(wchar_t c) noexcept { return Map(c, &CasePair::upper); }
-wchar_t CaseLower(wchar_t c) noexcept { return Map(c, &CasePair::lower); }
+wchar_t CaseUpper(wchar_t c) noexcept {
+    return Map(c, &CasePair::upper);
+}
+wchar_t CaseLower(wchar_t c) noexcept {
+    return Map(c, &CasePair::lower);
+}

@@ -8,10 +8,8 @@
 #include <iconv.h>
 
 Estring CodePageName(int codePage) {
-    if (codePage == 878 || codePage == 20866)
-        return Estring("KOI8-R");
-    if (codePage == 819)
-        return Estring("ISO-8859-1");
+    if (codePage == 878 || codePage == 20866) return Estring("KOI8-R");
+    if (codePage == 819) return Estring("ISO-8859-1");
     return Estring::Format("CP%d", codePage);
 }
 
@@ -22,8 +20,7 @@ class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
     ~Converter() {
-        if (IsOpen())
-            iconv_close(m_cd);
+        if (IsOpen()) iconv_close(m_cd);
     }
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
@@ -44,8 +41,7 @@ constexpr wchar_t kReplacement = 0x2302;
 Estring Westring::ToCodePage(int codePage) const {
     const Estring target = CodePageName(codePage) + "//TRANSLIT";
     Converter converter(target, "UCS-4LE");
-    if (!converter.IsOpen())
-        return Estring();
+    if (!converter.IsOpen()) return Estring();
     // wchar_t is UCS-4 in host order; iconv wants little-endian bytes.
     Estring input(SizeHint{m_length * 4});
     for (int i = 0; i < m_length; ++i) {
@@ -67,10 +63,8 @@ Estring Westring::ToCodePage(int codePage) const {
 bool Westring::FromCodePage(const char* bytes, int count, int codePage) {
     Clear();
     Converter converter("UCS-4LE", CodePageName(codePage));
-    if (!converter.IsOpen())
-        return false;
-    if (!bytes || count < 0)
-        count = 0;
+    if (!converter.IsOpen()) return false;
+    if (!bytes || count < 0) count = 0;
     Estring output(SizeHint{count * 4});
     char* in = const_cast<char*>(bytes);
     size_t inLeft = static_cast<size_t>(count);
@@ -90,13 +84,10 @@ bool Westring::FromCodePage(const char* bytes, int count, int codePage) {
     while (inLeft > 0) {
         const size_t result = converter.Convert(&in, &inLeft, &outPtr, &outLeft);
         drain();
-        if (result != static_cast<size_t>(-1))
-            break;
-        if (errno == E2BIG)
-            continue;
+        if (result != static_cast<size_t>(-1)) break;
+        if (errno == E2BIG) continue;
         // Rejected or incomplete byte: skip it and mark its place.
-        if (n < count)
-            m_text[n++] = kReplacement;
+        if (n < count) m_text[n++] = kReplacement;
         ++in;
         --inLeft;
         clean = false;

@@ -10,8 +10,7 @@
 
 Estring Estring::FromRawBytes(const void* bytes, int count) {
     const char* chars = static_cast<const char*>(bytes);
-    if (!chars || count < 0)
-        count = 0;
+    if (!chars || count < 0) count = 0;
     while (count > 0 && std::isspace(static_cast<unsigned char>(chars[count - 1])))
         --count;
     return Estring(chars, count);
@@ -23,9 +22,9 @@ Estring Estring::Format(const char* format, ...) {
     va_start(args, format);
     const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n < 0)
-        return Estring();
-    return Estring(buffer, n < static_cast<int>(sizeof buffer) ? n : static_cast<int>(sizeof buffer) - 1);
+    if (n < 0) return Estring();
+    return Estring(buffer,
+                   n < static_cast<int>(sizeof buffer) ? n : static_cast<int>(sizeof buffer) - 1);
 }
 
 Estring Estring::ErrorText(int error) {
@@ -33,8 +32,7 @@ Estring Estring::ErrorText(int error) {
 }
 
 Estring Estring::ExpandTabs(int width) const {
-    if (width < 1)
-        width = 1;
+    if (width < 1) width = 1;
     Estring out(SizeHint{m_length});
     for (int i = 0; i < m_length; ++i) {
         if (m_text[i] != '\t') {
@@ -70,8 +68,7 @@ bool Estring::SplitKeyValue(char separator, Estring& key, Estring& value) const 
 namespace {
 
 void CopyTruncated(const Estring& from, char* to, int size) {
-    if (!to || size <= 0)
-        return;
+    if (!to || size <= 0) return;
     const int n = from.Length() < size - 1 ? from.Length() : size - 1;
     std::memcpy(to, from.Text(), n);
     to[n] = 0;

@@ -14,11 +14,6 @@ class StringCollection;
 class Estring : public TStringCore<char, Estring> {
 public:
     using TStringCore::TStringCore;
-    Estring() noexcept = default;
-    Estring(const Estring&) = default;
-    Estring(Estring&&) noexcept = default;
-    Estring& operator=(const Estring&) = default;
-    Estring& operator=(Estring&&) noexcept = default;
     Estring& operator=(const char* text) {
         TStringCore::operator=(text);
         return *this;

@@ -47,12 +47,9 @@ namespace {
 
 // Number of continuation bytes a lead byte announces, or -1.
 int TrailCount(unsigned char lead) {
-    if ((lead & 0xE0) == 0xC0)
-        return 1;
-    if ((lead & 0xF0) == 0xE0)
-        return 2;
-    if ((lead & 0xF8) == 0xF0)
-        return 3;
+    if ((lead & 0xE0) == 0xC0) return 1;
+    if ((lead & 0xF0) == 0xE0) return 2;
+    if ((lead & 0xF8) == 0xF0) return 3;
     return -1;
 }
 
@@ -111,8 +108,7 @@ void Westring::FromUtf16(const char16_t* units) {
 }
 
 void Westring::FromUtf16(const char16_t* units, int count) {
-    if (!units || count < 0)
-        count = 0;
+    if (!units || count < 0) count = 0;
     Clear();
     PrepareAssign(count);
     int n = 0;
@@ -120,7 +116,8 @@ void Westring::FromUtf16(const char16_t* units, int count) {
         const uint32_t u = units[i];
         if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && units[i + 1] >= 0xDC00 &&
             units[i + 1] <= 0xDFFF) {
-            m_text[n++] = static_cast<wchar_t>(0x10000 + (((u & 0x3FF) << 10) | (units[i + 1] & 0x3FF)));
+            m_text[n++] =
+                static_cast<wchar_t>(0x10000 + (((u & 0x3FF) << 10) | (units[i + 1] & 0x3FF)));
             ++i;
         } else {
             m_text[n++] = static_cast<wchar_t>(u);

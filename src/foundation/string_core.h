@@ -90,7 +90,9 @@ public:
     Self WithTrailingSlash() const;
 
     friend Self operator+(const Self& a, const Ch* b) { return Concat(a.m_text, a.m_length, b); }
-    friend Self operator+(const Ch* a, const Self& b) { return Concat(a, -1, b.m_text, b.m_length); }
+    friend Self operator+(const Ch* a, const Self& b) {
+        return Concat(a, -1, b.m_text, b.m_length);
+    }
     friend Self operator+(const Self& a, const Self& b) {
         return Concat(a.m_text, a.m_length, b.m_text, b.m_length);
     }

@@ -1,6 +1,8 @@
 // Splitting a line at separators outside quotes.
 #include "foundation/estring.h"
 
+#include "foundation/string_collection.h"
+
 int Estring::Split(char separator, char quote,
                    const std::function<void(const Estring&)>& add) const {
     Estring piece;
@@ -26,4 +28,9 @@ int Estring::Split(char separator, char quote,
     }
     add(piece);
     return pieces + 1;
+}
+
+int Estring::Split(char separator, char quote, StringCollection& out) const {
+    // The count is of pieces found; a collection that refuses duplicates may keep fewer.
+    return Split(separator, quote, [&out](const Estring& piece) { (void)out.Add(piece); });
 }

@@ -7,7 +7,9 @@
 
 namespace {
 
-int WideLength(const wchar_t* s) { return s ? static_cast<int>(std::wcslen(s)) : 0; }
+int WideLength(const wchar_t* s) {
+    return s ? static_cast<int>(std::wcslen(s)) : 0;
+}
 
 Westring Mapped(const Westring& s, wchar_t (*map)(wchar_t) noexcept) {
     Westring out(SizeHint{s.Length()});
@@ -18,7 +20,9 @@ Westring Mapped(const Westring& s, wchar_t (*map)(wchar_t) noexcept) {
 
 } // namespace
 
-Westring::Westring(const char* utf8) { FromUtf8(utf8); }
+Westring::Westring(const char* utf8) {
+    FromUtf8(utf8);
+}
 
 Westring& Westring::operator=(const char* utf8) {
     FromUtf8(utf8);
@@ -31,17 +35,14 @@ int Westring::FindIgnoreCase(const wchar_t* sub, int from) const {
 }
 
 int Westring::FindNth(wchar_t c, int n) const noexcept {
-    if (c == 0 || n < 1)
-        return -1;
+    if (c == 0 || n < 1) return -1;
     for (int i = 0; i < m_length; ++i)
-        if (m_text[i] == c && --n == 0)
-            return i;
+        if (m_text[i] == c && --n == 0) return i;
     return -1;
 }
 
 int Westring::FindOutsideQuotes(wchar_t c) const noexcept {
-    if (c == 0)
-        return -1;
+    if (c == 0) return -1;
     bool quoted = false;
     for (int i = 0; i < m_length; ++i) {
         if (m_text[i] == L'"')
@@ -54,11 +55,9 @@ int Westring::FindOutsideQuotes(wchar_t c) const noexcept {
 
 bool Westring::ReplaceFirst(const wchar_t* what, const wchar_t* with) {
     const int whatLength = WideLength(what);
-    if (whatLength == 0)
-        return false;
+    if (whatLength == 0) return false;
     const int at = Find(what);
-    if (at < 0)
-        return false;
+    if (at < 0) return false;
     Westring out = Left(at);
     out.Append(with);
     out.Append(m_text + at + whatLength, m_length - at - whatLength);
@@ -68,8 +67,7 @@ bool Westring::ReplaceFirst(const wchar_t* what, const wchar_t* with) {
 
 bool Westring::ReplaceAll(const wchar_t* what, const wchar_t* with) {
     const int whatLength = WideLength(what);
-    if (whatLength == 0)
-        return false;
+    if (whatLength == 0) return false;
     Westring out(SizeHint{m_length});
     int from = 0;
     // Searching the source, not the result, means inserted text is never rescanned.
@@ -78,26 +76,26 @@ bool Westring::ReplaceAll(const wchar_t* what, const wchar_t* with) {
         out.Append(with);
         from = at + whatLength;
     }
-    if (from == 0)
-        return false;
+    if (from == 0) return false;
     out.Append(m_text + from, m_length - from);
     *this = static_cast<Westring&&>(out);
     return true;
 }
 
-Westring Westring::Upper() const { return Mapped(*this, CaseUpper); }
-Westring Westring::Lower() const { return Mapped(*this, CaseLower); }
+Westring Westring::Upper() const {
+    return Mapped(*this, CaseUpper);
+}
+Westring Westring::Lower() const {
+    return Mapped(*this, CaseLower);
+}
 
 int Westring::CompareIgnoreCase(const wchar_t* a, const wchar_t* b) noexcept {
     static const wchar_t empty = 0;
-    if (!a)
-        a = &empty;
-    if (!b)
-        b = &empty;
+    if (!a) a = &empty;
+    if (!b) b = &empty;
     for (;; ++a, ++b) {
         const wchar_t ca = CaseUpper(*a);
         const wchar_t cb = CaseUpper(*b);
-        if (ca != cb || ca == 0)
-            return ca < cb ? -1 : (ca > cb ? 1 : 0);
+        if (ca != cb || ca == 0) return ca < cb ? -1 : (ca > cb ? 1 : 0);
     }
 }

@@ -12,11 +12,6 @@
 class Westring : public TStringCore<wchar_t, Westring> {
 public:
     using TStringCore::TStringCore;
-    Westring() noexcept = default;
-    Westring(const Westring&) = default;
-    Westring(Westring&&) noexcept = default;
-    Westring& operator=(const Westring&) = default;
-    Westring& operator=(Westring&&) noexcept = default;
     Westring& operator=(const wchar_t* text) {
         TStringCore::operator=(text);
         return *this;
@@ -26,7 +21,9 @@ public:
     Westring& operator=(const char* utf8);
 
     int Find(wchar_t c) const noexcept { return TStringCore::Find(c); }
-    int Find(const wchar_t* sub, int from = 0) const noexcept { return TStringCore::Find(sub, from); }
+    int Find(const wchar_t* sub, int from = 0) const noexcept {
+        return TStringCore::Find(sub, from);
+    }
     // Both sides upper-cased through the case table.
     int FindIgnoreCase(const wchar_t* sub, int from = 0) const;
     // Index of the n-th (1-based) occurrence of c, or -1.

@@ -12,16 +12,23 @@ namespace {
 
 constexpr uint32_t kSetLimit = 0xFFFF;
 
-wchar_t Upper(wchar_t c) { return CaseUpper(c); }
-char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+wchar_t Upper(wchar_t c) {
+    return CaseUpper(c);
+}
+char Upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
-uint32_t Code(wchar_t c) { return static_cast<uint32_t>(c); }
-uint32_t Code(char c) { return static_cast<unsigned char>(c); }
+uint32_t Code(wchar_t c) {
+    return static_cast<uint32_t>(c);
+}
+uint32_t Code(char c) {
+    return static_cast<unsigned char>(c);
+}
 
 template <class Ch> const Ch* FindChar(const Ch* p, Ch c) {
     for (; *p; ++p)
-        if (*p == c)
-            return p;
+        if (*p == c) return p;
     return nullptr;
 }
 
@@ -35,8 +42,7 @@ public:
             m_negated = true;
             ++p;
         }
-        if (m_negated)
-            m_members->set();
+        if (m_negated) m_members->set();
         bool value = !m_negated;
         const Ch* first = p;
         for (; p < close; ++p) {
@@ -73,8 +79,7 @@ public:
 
 private:
     void Add(uint32_t low, uint32_t high, bool value) {
-        if (high > kSetLimit)
-            high = kSetLimit;
+        if (high > kSetLimit) high = kSetLimit;
         for (uint32_t c = low; c <= high; ++c)
             m_members->set(c, value);
     }
@@ -85,13 +90,14 @@ private:
 };
 
 // The "]" that closes a set opened at p ("["), or null when there is none.
-template <class Ch> const Ch* SetEnd(const Ch* p) { return FindChar(p + 1, Ch(']')); }
+template <class Ch> const Ch* SetEnd(const Ch* p) {
+    return FindChar(p + 1, Ch(']'));
+}
 
 // Matches one pattern element that is not "*" or "{" against *name.
 // Advances pattern past the element; returns false on mismatch.
 template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
-    if (*name == 0)
-        return false;
+    if (*name == 0) return false;
     if (*pattern == Ch('?')) {
         ++pattern;
         return true;
@@ -116,8 +122,7 @@ template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name, bo
     while (*close && *close != Ch('}'))
         close = *close == Ch('[') && SetEnd(close) ? SetEnd(close) + 1 : close + 1;
     closed = *close == Ch('}');
-    if (!closed)
-        return false;
+    if (!closed) return false;
     const Ch* alt = pattern + 1;
     while (alt <= close) {
         const Ch* p = alt;
@@ -131,8 +136,7 @@ template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name, bo
             ok = MatchOne(p, n);
             ++n;
         }
-        if (ok && Match(close + 1, n))
-            return true;
+        if (ok && Match(close + 1, n)) return true;
         // Skip to the next alternative.
         while (p < close && *p != Ch(','))
             p = *p == Ch('[') && SetEnd(p) && SetEnd(p) < close ? SetEnd(p) + 1 : p + 1;
@@ -145,27 +149,21 @@ template <class Ch> bool Match(const Ch* pattern, const Ch* name) {
     while (*pattern) {
         if (*pattern == Ch('*')) {
             ++pattern;
-            if (*pattern == 0)
-                return true;
+            if (*pattern == 0) return true;
             for (const Ch* rest = name;; ++rest) {
-                if (Match(pattern, rest))
-                    return true;
-                if (*rest == 0)
-                    return false;
+                if (Match(pattern, rest)) return true;
+                if (*rest == 0) return false;
             }
         }
         if (*pattern == Ch('{')) {
             bool closed = false;
-            if (MatchAlternatives(pattern, name, closed))
-                return true;
-            if (*name == 0 || Upper(*name) != Ch('{'))
-                return false;
+            if (MatchAlternatives(pattern, name, closed)) return true;
+            if (*name == 0 || Upper(*name) != Ch('{')) return false;
             ++pattern;
             ++name;
             continue;
         }
-        if (!MatchOne(pattern, name))
-            return false;
+        if (!MatchOne(pattern, name)) return false;
         ++name;
     }
     return *name == 0;
