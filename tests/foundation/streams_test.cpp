@@ -1,0 +1,250 @@
+// Reader stacks over real files: a file source, and gzip, bzip2 and xz filters
+// fed by files that the real compressors produce inside the test (single,
+// concatenated and truncated), plus skipping and line reading.
+#include "foundation/bzip2_filter.h"
+#include "foundation/file_source.h"
+#include "foundation/gzip_filter.h"
+#include "foundation/xz_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+enum class Codec { Gzip, BZip2, Xz };
+
+struct CodecInfo {
+    Codec codec;
+    const char* tool; // the command that makes the fixture: TOOL -c < in > out
+    const char* name;
+};
+
+const CodecInfo kCodecs[] = {
+    {Codec::Gzip, "gzip -n -6", "gzip"},
+    {Codec::BZip2, "bzip2 -9", "bzip2"},
+    {Codec::Xz, "xz -6", "xz"},
+};
+
+std::unique_ptr<IStreamReadFilter> MakeFilter(Codec codec, IStreamRead* source) {
+    switch (codec) {
+    case Codec::Gzip:
+        return std::make_unique<CStreamReadFilterGzip>(source);
+    case Codec::BZip2:
+        return std::make_unique<CStreamReadFilterBZip2>(source);
+    case Codec::Xz:
+        return std::make_unique<CStreamReadFilterXz>(source);
+    }
+    return nullptr;
+}
+
+// Text that compresses but not to nothing, so the compressed file spans
+// several 16384-byte input blocks and ends with a short one.
+std::string SampleText(int lines, int seed) {
+    std::string text;
+    unsigned state = static_cast<unsigned>(seed);
+    for (int i = 0; i < lines; ++i) {
+        state = state * 1103515245u + 12345u;
+        text += "line " + std::to_string(i) + " value " + std::to_string(state >> 8) + "\n";
+    }
+    return text;
+}
+
+class StreamsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ox-streams-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
+
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+
+    std::string ReadFile(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Compresses bytes with the real tool and returns the compressed file.
+    std::string Compress(const CodecInfo& c, const std::string& bytes, const std::string& name) {
+        const std::string plain = Write(name + ".plain", bytes);
+        const std::string out = PathOf(name + ".z");
+        const std::string command = std::string(c.tool) + " -c < '" + plain + "' > '" + out + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return ReadFile(out);
+    }
+
+    // Everything the reader gives until it says no more.
+    static std::string Drain(IStreamRead& stream) {
+        std::string out;
+        char chunk[5000];
+        for (int guard = 0; guard < 1000000; ++guard) {
+            size_t length = sizeof chunk;
+            if (!stream.Read(chunk, length)) return out;
+            out.append(chunk, length);
+        }
+        ADD_FAILURE() << "the reader never stopped";
+        return out;
+    }
+
+    std::string m_dir;
+};
+
+struct Stack {
+    StdFile file;
+    CRandomFileStreamRead source{&file};
+    std::unique_ptr<IStreamReadFilter> filter;
+
+    Stack(const std::string& path, Codec codec) {
+        EXPECT_EQ(file.Open(Westring(path.c_str()), 0, StdFile::kShareRead), 0) << path;
+        filter = MakeFilter(codec, &source);
+    }
+};
+
+TEST_F(StreamsTest, EachFilterDecodesAWholeFileAndThenStaysAtTheEnd) {
+    const std::string text = SampleText(6000, 1);
+    for (const CodecInfo& c : kCodecs) {
+        const std::string packed = Compress(c, text, c.name);
+        ASSERT_GT(packed.size(), 16384u) << c.name << ": fixture must span several input blocks";
+        Stack stack(Write(std::string(c.name) + ".in", packed), c.codec);
+        EXPECT_EQ(Drain(*stack.filter), text) << c.name;
+        EXPECT_EQ(stack.filter->GetError().kind, TStreamError::kNone) << c.name;
+        char byte;
+        size_t length = 1;
+        EXPECT_FALSE(stack.filter->Read(&byte, length)) << c.name;
+        EXPECT_EQ(length, 0u) << c.name;
+    }
+}
+
+TEST_F(StreamsTest, ConcatenatedStreamsDecodeAsOneExceptGzipMembers) {
+    const std::string first = SampleText(3000, 2);
+    const std::string second = SampleText(10, 3);
+    for (const CodecInfo& c : kCodecs) {
+        const std::string both = Compress(c, first, std::string(c.name) + "1") +
+                                 Compress(c, second, std::string(c.name) + "2");
+        Stack stack(Write(std::string(c.name) + ".cat", both), c.codec);
+        const std::string expected = c.codec == Codec::Gzip ? first : first + second;
+        EXPECT_EQ(Drain(*stack.filter), expected) << c.name;
+        EXPECT_EQ(stack.filter->GetError().kind, TStreamError::kNone) << c.name;
+    }
+}
+
+TEST_F(StreamsTest, TruncatedOrForeignDataGivesADecompressionError) {
+    const std::string text = SampleText(6000, 4);
+    for (const CodecInfo& c : kCodecs) {
+        const std::string packed = Compress(c, text, c.name);
+        struct Input {
+            const char* what;
+            std::string bytes;
+        } inputs[] = {{"truncated", packed.substr(0, packed.size() / 2)},
+                      {"foreign", std::string(2000, 'Q')}};
+        for (const Input& in : inputs) {
+            Stack stack(Write(std::string(c.name) + "." + in.what, in.bytes), c.codec);
+            const std::string got = Drain(*stack.filter);
+            EXPECT_LT(got.size(), text.size()) << c.name << " " << in.what;
+            EXPECT_EQ(text.compare(0, got.size(), got), 0) << c.name << " " << in.what;
+            const TStreamError& error = stack.filter->GetError();
+            EXPECT_EQ(error.kind, TStreamError::kDecompression) << c.name << " " << in.what;
+            EXPECT_EQ(error.code, 0);
+            if (c.codec == Codec::Xz) {
+                const std::string message = error.message.Text();
+                EXPECT_EQ(message.rfind("XZ Decompression error ", 0), 0u) << message;
+                const std::string status = message.substr(23);
+                EXPECT_FALSE(status.empty());
+                EXPECT_EQ(status.find_first_not_of("0123456789"), std::string::npos) << message;
+            } else {
+                EXPECT_STREQ(error.message.Text(), "Decompression error") << c.name;
+            }
+            char byte;
+            size_t length = 1;
+            EXPECT_FALSE(stack.filter->Read(&byte, length)) << "a failed reader stays failed";
+        }
+    }
+}
+
+TEST_F(StreamsTest, SkipOnAFilterDiscardsDecompressedBytes) {
+    const std::string text = SampleText(4000, 5);
+    for (const CodecInfo& c : kCodecs) {
+        Stack stack(Write(std::string(c.name) + ".in", Compress(c, text, c.name)), c.codec);
+        ASSERT_TRUE(stack.filter->Skip(10007)) << c.name;
+        char got[40];
+        ASSERT_TRUE(stack.filter->ReadExact(got, sizeof got)) << c.name;
+        EXPECT_EQ(std::string(got, sizeof got), text.substr(10007, sizeof got)) << c.name;
+        EXPECT_FALSE(stack.filter->Skip(text.size())) << c.name << ": skipping past the end";
+    }
+}
+
+TEST_F(StreamsTest, FileSourceSkipIsASeekAndStopsAtTheEnd) {
+    StdFile file;
+    const std::string path = Write("plain", SampleText(500, 6));
+    const uint64_t size = SampleText(500, 6).size();
+    ASSERT_EQ(file.Open(Westring(path.c_str()), 0, StdFile::kShareNone), 0);
+    CRandomFileStreamRead source(&file);
+    char head[5];
+    ASSERT_TRUE(source.ReadExact(head, 5));
+    EXPECT_EQ(std::string(head, 5), "line ");
+    ASSERT_TRUE(source.Skip(size - 5)) << "skipping to exactly the end is allowed";
+    EXPECT_EQ(file.Tell(), size);
+    EXPECT_EQ(source.GetError().kind, TStreamError::kNone);
+    size_t length = 1;
+    EXPECT_FALSE(source.Read(head, length)) << "nothing after the end";
+    EXPECT_EQ(source.GetError().kind, TStreamError::kNone) << "end of file is no error";
+
+    file.Rewind();
+    ASSERT_TRUE(source.Skip(size - 3));
+    EXPECT_FALSE(source.Skip(4));
+    EXPECT_EQ(source.GetError().kind, TStreamError::kFile);
+    EXPECT_EQ(std::string(source.GetError().message.Text()), path);
+    EXPECT_FALSE(source.Skip(UINT64_MAX)) << "a count that wraps is beyond the end too";
+}
+
+TEST_F(StreamsTest, ReadLineDropsCarriageReturnsAndReportsTheEnd) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a\r\nb", {"a", "b"}},
+        {"", {}},
+        {"x\n\ny\n", {"x", "", "y"}},
+        {"c\rd\n", {"cd"}},
+        {std::string(9000, 'L') + "\nz", {std::string(9000, 'L'), "z"}},
+    };
+    for (const Case& k : cases) {
+        StdFile file;
+        ASSERT_EQ(file.Open(Westring(Write("lines", k.bytes).c_str()), 0, 0), 0);
+        CRandomFileStreamRead source(&file);
+        Estring line("junk");
+        for (const std::string& expected : k.lines) {
+            ASSERT_TRUE(source.ReadLine(line)) << "before " << expected.substr(0, 10);
+            EXPECT_EQ(std::string(line.Text(), line.Length()), expected);
+        }
+        EXPECT_FALSE(source.ReadLine(line));
+    }
+}
+
+TEST_F(StreamsTest, ReadLineThroughAFilter) {
+    const CodecInfo& gz = kCodecs[0];
+    Stack stack(Write("lines.gz", Compress(gz, "one\r\ntwo\n", "lines")), gz.codec);
+    Estring line;
+    ASSERT_TRUE(stack.filter->ReadLine(line));
+    EXPECT_STREQ(line.Text(), "one");
+    ASSERT_TRUE(stack.filter->ReadLine(line));
+    EXPECT_STREQ(line.Text(), "two");
+    EXPECT_FALSE(stack.filter->ReadLine(line));
+}
+
+} // namespace
