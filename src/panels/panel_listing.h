@@ -30,6 +30,8 @@ public:
     virtual int ReadError() const { return 0; }
     // Target text of a symbolic link entry (empty when unknown).
     virtual std::wstring LinkTarget(const entry&) { return {}; }
+    // The view tells how many entries fit on the screen.
+    virtual void SetVisibleCount(int /*count*/) {}
 };
 
 // A listing that owns its entries: the tree view's rows, tests, and any

@@ -61,6 +61,7 @@ CPanelView::CPanelView(CConsole& console, IPanelListing& listing)
 
 void CPanelView::SetListing(IPanelListing& listing) {
     m_listing = &listing;
+    m_listing->SetVisibleCount(VisibleEntries());
     m_search.Clear();
     m_needFull = true;
 }
@@ -71,12 +72,14 @@ void CPanelView::SetPlace(int column, int line, int width, int height) {
     m_width = width;
     m_height = height;
     m_widths = ComputeColumnWidths(ColumnsOfStyle(m_style), m_width);
+    m_listing->SetVisibleCount(VisibleEntries());
     m_needFull = true;
 }
 
 void CPanelView::SetStyle(int style) {
     m_style = style;
     m_widths = ComputeColumnWidths(ColumnsOfStyle(m_style), m_width);
+    m_listing->SetVisibleCount(VisibleEntries());
     m_needFull = true;
 }
 
