@@ -280,6 +280,7 @@ TStatusFacts CPanelView::StatusFacts() {
     TStatusFacts f;
     f.readError = m_listing->ReadError();
     if (m_search.Active()) f.search = &m_search.Text();
+    if (m_externalSearch && !m_externalSearch->empty()) f.search = m_externalSearch;
     f.style = m_style;
     const int n = m_listing->EntryCount();
     const int cursor = m_listing->Cursor();
@@ -307,9 +308,10 @@ void CPanelView::DrawStatus() {
 }
 
 bool CPanelView::CursorPosition(int& column, int& line) const {
-    if (!m_search.Active() || m_height < 5) return false;
+    const std::wstring* search = m_search.Active() ? &m_search.Text() : m_externalSearch;
+    if (!search || search->empty() || m_height < 5) return false;
     TStatusFacts f;
-    f.search = &m_search.Text();
+    f.search = search;
     const TStatusLine status = ComposeStatusLine(f, m_width - 2);
     column = m_column + 1 + status.cursorColumn;
     line = StatusLine();

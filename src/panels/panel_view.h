@@ -55,6 +55,9 @@ public:
     // Whether the quick search owns the keyboard: the caller should offer
     // every key to HandleKey before its own bindings.
     bool QuickSearchActive() const { return m_search.Active(); }
+    // A search kept by someone else (the tree's typing search) shown on the
+    // status line instead; null for none. The text must outlive the view.
+    void SetExternalSearch(const std::wstring* text) { m_externalSearch = text; }
     const CQuickSearch& QuickSearch() const { return m_search; }
 
     // Cursor moves with the scrolling rules of the style; redraws.
@@ -120,6 +123,7 @@ private:
     CSelectionMemory m_beforeMass;
     COwnerNames m_owners;
     TGroupPrompt m_groupPrompt;
+    const std::wstring* m_externalSearch = nullptr;
     // Date and time of the last entry drawn, reused for equal time stamps.
     int64_t m_cachedSec = INT64_MIN;
     std::wstring m_cachedDate, m_cachedTime;
