@@ -2,7 +2,9 @@
 
 namespace {
 
-bool IsBlank(char32_t ch) { return ch == U' ' || ch == 0; }
+bool IsBlank(char32_t ch) {
+    return ch == U' ' || ch == 0;
+}
 
 } // namespace
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 struct TAttributeRun {
-    int start = 0;    // index of the first cell of the run
-    int length = 0;   // cells, at least 1
-    uint8_t attr = 0; // attribute of the run's first non-space cell (or first cell)
+    int start = 0;     // index of the first cell of the run
+    int length = 0;    // cells, at least 1
+    uint8_t attr = 0;  // attribute of the run's first non-space cell (or first cell)
     bool blank = true; // all cells are spaces: only the background is painted
 };
 

@@ -115,9 +115,11 @@ void CCellPainter::Scroll(const TScrollOp& op) {
     const int rows = px.height * m_scale - shift;
     auto row = [&](int y) { return data + static_cast<size_t>(y) * stride + x0; };
     if (count > 0) {
-        for (int y = 0; y < rows; ++y) std::memmove(row(top + y), row(top + y + shift), bytes);
+        for (int y = 0; y < rows; ++y)
+            std::memmove(row(top + y), row(top + y + shift), bytes);
     } else {
-        for (int y = rows - 1; y >= 0; --y) std::memmove(row(top + y + shift), row(top + y), bytes);
+        for (int y = rows - 1; y >= 0; --y)
+            std::memmove(row(top + y + shift), row(top + y), bytes);
     }
     cairo_surface_mark_dirty(m_surface);
 }
@@ -126,7 +128,8 @@ void CCellPainter::Draw(const CConsole::TDrawSnapshot& snapshot) {
     if (!m_cr || !m_layout) return;
     pango_cairo_update_context(m_cr, m_context);
     pango_layout_context_changed(m_layout);
-    for (int row = 0; row < snapshot.rect.height; ++row) DrawLine(snapshot, row);
+    for (int row = 0; row < snapshot.rect.height; ++row)
+        DrawLine(snapshot, row);
 }
 
 void CCellPainter::DrawLine(const CConsole::TDrawSnapshot& snap, int row) {
@@ -165,8 +168,7 @@ void CCellPainter::DrawLine(const CConsole::TDrawSnapshot& snap, int row) {
     cairo_restore(m_cr);
 }
 
-void CCellPainter::DrawRunText(const TCell* cells, int count, int column, int line,
-                               uint8_t attr) {
+void CCellPainter::DrawRunText(const TCell* cells, int count, int column, int line, uint8_t attr) {
     std::string text;
     std::vector<int> byteToCell;
     text.reserve(static_cast<size_t>(count));
@@ -198,7 +200,10 @@ void CCellPainter::DrawRunText(const TCell* cells, int count, int column, int li
         info.geometry.width = w.naturalWidth;
         info.attr.is_cluster_start = 1;
         int cluster = 0;
-        PangoGlyphString one{1, &info, &cluster};
+        PangoGlyphString one{};
+        one.num_glyphs = 1;
+        one.glyphs = &info;
+        one.log_clusters = &cluster;
         cairo_move_to(m_cr, 0, 0);
         pango_cairo_show_glyph_string(m_cr, w.font, &one);
         cairo_restore(m_cr);

@@ -85,8 +85,8 @@ void CConsoleWindow::FitToGrid(int width, int height) {
     get_position(x, y);
     Glib::RefPtr<Gdk::Display> display = get_display();
     Gdk::Rectangle screen(0, 0, 0, 0);
-    Glib::RefPtr<Gdk::Monitor> monitor =
-        get_window() ? display->get_monitor_at_window(get_window()) : display->get_primary_monitor();
+    Glib::RefPtr<Gdk::Monitor> monitor = get_window() ? display->get_monitor_at_window(get_window())
+                                                      : display->get_primary_monitor();
     if (!monitor && display->get_n_monitors() > 0) monitor = display->get_monitor(0);
     if (!monitor) return;
     monitor->get_workarea(screen);
@@ -123,8 +123,12 @@ void CConsoleWindow::OnCommit(GtkIMContext*, const char* text, gpointer self) {
     if (window->m_console && text) window->m_console->HandleCommit(text);
 }
 
-bool CConsoleWindow::on_key_press_event(GdkEventKey* e) { return HandleKey(e, true); }
-bool CConsoleWindow::on_key_release_event(GdkEventKey* e) { return HandleKey(e, false); }
+bool CConsoleWindow::on_key_press_event(GdkEventKey* e) {
+    return HandleKey(e, true);
+}
+bool CConsoleWindow::on_key_release_event(GdkEventKey* e) {
+    return HandleKey(e, false);
+}
 
 bool CConsoleWindow::on_delete_event(GdkEventAny*) {
     // The window stays; the program's own quit logic decides.

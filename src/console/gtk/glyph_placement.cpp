@@ -9,8 +9,7 @@ constexpr int kSlackPercent = 115;
 } // namespace
 
 std::vector<TWideGlyph> PlaceGlyphsInCells(PangoLayoutLine* line,
-                                           const std::vector<int>& byteToCell,
-                                           int cellWidthPango) {
+                                           const std::vector<int>& byteToCell, int cellWidthPango) {
     std::vector<TWideGlyph> wide;
     int penX = 0; // where Pango would have put the next glyph
     for (GSList* l = line->runs; l; l = l->next) {
@@ -29,8 +28,7 @@ std::vector<TWideGlyph> PlaceGlyphsInCells(PangoLayoutLine* line,
             int target;
             if (g.attr.is_cluster_start) {
                 const int cellX = cell * cellWidthPango;
-                if (width * 100 > cellWidthPango * kSlackPercent &&
-                    g.glyph != PANGO_GLYPH_EMPTY) {
+                if (width * 100 > cellWidthPango * kSlackPercent && g.glyph != PANGO_GLYPH_EMPTY) {
                     wide.push_back({run->item->analysis.font, g.glyph, cell, width});
                     g.glyph = PANGO_GLYPH_EMPTY;
                 }

@@ -12,12 +12,11 @@
 struct TWideGlyph {
     PangoFont* font = nullptr; // owned by the layout; valid while it is unchanged
     PangoGlyph glyph = 0;
-    int cell = 0;          // index of the cell within the laid-out text
-    int naturalWidth = 0;  // Pango units
+    int cell = 0;         // index of the cell within the laid-out text
+    int naturalWidth = 0; // Pango units
 };
 
 // byteToCell maps each byte offset of the layout's text to its cell index.
 // Returns the glyphs to draw separately.
 std::vector<TWideGlyph> PlaceGlyphsInCells(PangoLayoutLine* line,
-                                           const std::vector<int>& byteToCell,
-                                           int cellWidthPango);
+                                           const std::vector<int>& byteToCell, int cellWidthPango);

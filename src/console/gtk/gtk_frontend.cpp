@@ -28,7 +28,9 @@ std::vector<Glib::RefPtr<Gdk::Pixbuf>> LoadIcons(const std::vector<std::string>&
 
 CGtkFrontend::CGtkFrontend() = default;
 
-CGtkFrontend::~CGtkFrontend() { Stop(); }
+CGtkFrontend::~CGtkFrontend() {
+    Stop();
+}
 
 std::unique_ptr<CGtkFrontend> CGtkFrontend::Start(std::string& error) {
     std::unique_ptr<CGtkFrontend> frontend(new CGtkFrontend);
@@ -191,7 +193,9 @@ void CGtkFrontend::SetTitle(const std::string& utf8Title) {
     });
 }
 
-void CGtkFrontend::SetIcon(const std::string& fileName) { SetIconList({fileName}); }
+void CGtkFrontend::SetIcon(const std::string& fileName) {
+    SetIconList({fileName});
+}
 
 void CGtkFrontend::SetIconList(const std::vector<std::string>& fileNames) {
     m_loop.Post([this, fileNames] {

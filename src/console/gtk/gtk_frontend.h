@@ -52,7 +52,7 @@ private:
     CGtkFrontend();
     bool Setup(std::string& error); // GTK thread
     void ScheduleRender();
-    void Render(); // GTK thread
+    void Render();    // GTK thread
     bool BlinkTick(); // GTK thread, every 100 ms
 
     CGtkLoop m_loop;

@@ -26,7 +26,9 @@ gboolean RunWork(gpointer data) {
     return G_SOURCE_REMOVE;
 }
 
-void FreeWork(gpointer data) { delete static_cast<TWork*>(data); }
+void FreeWork(gpointer data) {
+    delete static_cast<TWork*>(data);
+}
 
 std::string DisplayProblem() {
     const char* display = std::getenv("DISPLAY");
@@ -36,7 +38,9 @@ std::string DisplayProblem() {
 
 } // namespace
 
-CGtkLoop::~CGtkLoop() { Quit({}); }
+CGtkLoop::~CGtkLoop() {
+    Quit({});
+}
 
 bool CGtkLoop::Start(std::function<bool(std::string&)> setup, std::string& error) {
     m_shared = std::make_shared<TShared>();
@@ -86,7 +90,9 @@ void CGtkLoop::Quit(std::function<void()> teardown) {
 void CGtkLoop::Post(std::function<void()> work) {
     if (!Running()) return;
     auto* w = new TWork{std::move(work), m_shared, &m_shared->running};
-    g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, RunWork, w, FreeWork);
+    // Always queued, even on the GTK thread: callers may hold locks that the
+    // work takes again.
+    g_idle_add_full(G_PRIORITY_DEFAULT, RunWork, w, FreeWork);
 }
 
 bool CGtkLoop::Call(const std::function<void()>& work) {
@@ -117,4 +123,6 @@ bool CGtkLoop::OnGtkThread() const {
     return m_shared && m_shared->gtkThread == std::this_thread::get_id();
 }
 
-bool CGtkLoop::Running() const { return m_shared && m_shared->running; }
+bool CGtkLoop::Running() const {
+    return m_shared && m_shared->running;
+}

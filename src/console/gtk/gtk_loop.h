@@ -23,6 +23,7 @@ public:
     // Stops the loop after running `teardown` on the GTK thread; joins it.
     void Quit(std::function<void()> teardown);
 
+    // Queues work for the GTK thread; never runs it before returning.
     void Post(std::function<void()> work);
     // Runs work on the GTK thread and waits for it (runs it at once when
     // called on the GTK thread). False when the loop is not running.

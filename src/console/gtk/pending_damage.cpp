@@ -27,11 +27,14 @@ void CPendingDamage::SetSize(int columns, int lines) {
 void CPendingDamage::Add(const TCellRect& rect) {
     const TCellRect r = ClipRect(rect, m_columns, m_lines);
     if (r.Empty()) return;
-    for (int l = r.line; l < r.line + r.height; ++l) Widen(m_spans[l], r.column, r.column + r.width);
+    for (int l = r.line; l < r.line + r.height; ++l)
+        Widen(m_spans[l], r.column, r.column + r.width);
     m_any = true;
 }
 
-void CPendingDamage::AddAll() { Add({0, 0, m_columns, m_lines}); }
+void CPendingDamage::AddAll() {
+    Add({0, 0, m_columns, m_lines});
+}
 
 void CPendingDamage::AddScroll(const TCellRect& rect, int count) {
     const TCellRect r = ClipRect(rect, m_columns, m_lines);
