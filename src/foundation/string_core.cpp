@@ -226,6 +226,9 @@ template <class Ch, class Self> void TStringCore<Ch, Self>::SetAt(int i, Ch c) {
     if (i < 0) return;
     if (i >= m_length) {
         PrepareAppend(i + 1);
+        // Fill any gap so the text never holds stray or uninitialised characters.
+        for (int k = m_length; k < i; ++k)
+            m_text[k] = Ch(' ');
         m_text[i] = c;
         m_length = i + 1;
         m_text[m_length] = 0;

@@ -65,8 +65,8 @@ public:
     Self& operator+=(const Ch* text) { return Append(text); }
     Self& operator+=(const Self& other) { return Append(other); }
 
-    // i >= length extends the string to i + 1 (gap characters are undefined,
-    // use it to write in order); a NUL below the length cuts it there.
+    // i >= length extends the string to i + 1, filling any gap with spaces;
+    // a NUL below the length cuts it there.
     void SetAt(int i, Ch c);
 
     Self Left(int n) const;

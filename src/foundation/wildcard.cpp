@@ -4,9 +4,8 @@
 
 #include "foundation/case_table.h"
 
-#include <bitset>
 #include <cctype>
-#include <memory>
+#include <cstdint>
 
 namespace {
 
@@ -32,62 +31,42 @@ template <class Ch> const Ch* FindChar(const Ch* p, Ch c) {
     return nullptr;
 }
 
-// One bracketed set. Characters above U+FFFF are outside the table; they
-// belong to the set only when it starts with "^", as every unlisted one does.
-class CharSet {
-public:
-    // p points just after "[", close at the "]" that ends the set.
-    template <class Ch> CharSet(const Ch* p, const Ch* close) {
-        if (p < close && *p == Ch('^')) {
-            m_negated = true;
-            ++p;
+// Membership in one bracketed set, read straight from the pattern so that no
+// table is built per test. Members are compared upper-cased; a later member
+// overrides an earlier one, which is what makes a second "^" re-admit
+// characters. Characters above U+FFFF are outside what a set lists: they
+// belong to it only when it starts with "^", as every unlisted one does.
+template <class Ch> bool SetContains(const Ch* p, const Ch* close, Ch name) {
+    bool negated = false;
+    if (p < close && *p == Ch('^')) {
+        negated = true;
+        ++p;
+    }
+    const uint32_t c = Code(Upper(name));
+    if (c > kSetLimit) return negated;
+    bool in = negated;
+    bool value = !negated;
+    const Ch* first = p;
+    for (; p < close; ++p) {
+        uint32_t low = Code(Upper(*p));
+        uint32_t high = low;
+        if (*p == Ch('^')) {
+            value = !value;
+            continue;
         }
-        if (m_negated) m_members->set();
-        bool value = !m_negated;
-        const Ch* first = p;
-        for (; p < close; ++p) {
-            if (*p == Ch('^')) {
-                value = !value;
-                continue;
-            }
-            if (*p == Ch('-') && p == first) {
-                // "-" opening the set starts the range at code point 0.
-                if (p + 1 < close) {
-                    Add(0, Code(Upper(p[1])), value);
-                    ++p;
-                } else {
-                    Add(0, 0xFF, value);
-                }
-                continue;
-            }
-            const uint32_t low = Code(Upper(*p));
-            if (p + 1 < close && p[1] == Ch('-')) {
-                // "-" just before "]" runs the range up to 255.
-                const uint32_t high = p + 2 < close ? Code(Upper(p[2])) : 0xFF;
-                Add(low, high, value);
-                p += p + 2 < close ? 2 : 1;
-                continue;
-            }
-            Add(low, low, value);
+        if (*p == Ch('-') && p == first) {
+            // "-" opening the set starts the range at code point 0.
+            low = 0;
+            high = p + 1 < close ? Code(Upper(*++p)) : 0xFF;
+        } else if (p + 1 < close && p[1] == Ch('-')) {
+            // "-" just before "]" runs the range up to 255.
+            high = p + 2 < close ? Code(Upper(p[2])) : 0xFF;
+            p += p + 2 < close ? 2 : 1;
         }
+        if (c >= low && c <= high) in = value;
     }
-
-    template <class Ch> bool Contains(Ch c) const {
-        const uint32_t code = Code(Upper(c));
-        return code <= kSetLimit ? m_members->test(code) : m_negated;
-    }
-
-private:
-    void Add(uint32_t low, uint32_t high, bool value) {
-        if (high > kSetLimit) high = kSetLimit;
-        for (uint32_t c = low; c <= high; ++c)
-            m_members->set(c, value);
-    }
-
-    std::unique_ptr<std::bitset<kSetLimit + 1>> m_members =
-        std::make_unique<std::bitset<kSetLimit + 1>>();
-    bool m_negated = false;
-};
+    return in;
+}
 
 // The "]" that closes a set opened at p ("["), or null when there is none.
 template <class Ch> const Ch* SetEnd(const Ch* p) {
@@ -104,7 +83,7 @@ template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
     }
     if (*pattern == Ch('[')) {
         if (const Ch* close = SetEnd(pattern)) {
-            const bool in = CharSet(pattern + 1, close).Contains(*name);
+            const bool in = SetContains(pattern + 1, close, *name);
             pattern = close + 1;
             return in;
         }

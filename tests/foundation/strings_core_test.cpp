@@ -79,6 +79,8 @@ TEST(StringStorage, SetAtExtendsOrCuts) {
     EXPECT_EQ(Str(s), "aXc");
     s.SetAt(3, 'd');
     EXPECT_EQ(Str(s), "aXcd");
+    s.SetAt(6, 'g');
+    EXPECT_EQ(Str(s), "aXcd  g") << "a gap is filled with spaces";
     s.SetAt(1, '\0');
     EXPECT_EQ(s.Length(), 1);
     Estring t(std::string(20, 'a').c_str());

@@ -35,8 +35,14 @@ const Case kCases[] = {
     {L"[^a-c]x", L"Bx", false},
     {L"[^a-z^m]", L"m", true}, // a later "^" toggles back for what follows
     {L"[^a-z^m]", L"n", false},
-    {L"[abc]", L"", false}, // a set never matches the end of the name
-    {L"[x-]", L"~", true},  // "-" before "]" runs up to 255
+    {L"[a-z^e-g]", L"f", false}, // a later "^" in a plain set takes out what follows
+    {L"[a-z^e-g]", L"d", true},
+    {L"[^a-z^e-g]", L"F", true},
+    {L"[^a-z^e-g]", L"d", false},
+    {L"[^a-z^e-g]", L"1", true},
+    {L"[c-a]", L"b", false}, // a reversed range is empty
+    {L"[abc]", L"", false},  // a set never matches the end of the name
+    {L"[x-]", L"~", true},   // "-" before "]" runs up to 255
     {L"[x-]", L"w", false},
     {L"[-b]", L"!", true}, // "-" at the start begins at code point 0
     {L"[-b]", L"c", false},
