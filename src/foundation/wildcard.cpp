@@ -73,6 +73,12 @@ template <class Ch> const Ch* SetEnd(const Ch* p) {
     return FindChar(p + 1, Ch(']'));
 }
 
+// Past a complete set at p, or past one character.
+template <class Ch> const Ch* SkipElement(const Ch* p) {
+    const Ch* close = *p == Ch('[') ? SetEnd(p) : nullptr;
+    return close ? close + 1 : p + 1;
+}
+
 // Matches one pattern element that is not "*" or "{" against *name.
 // Advances pattern past the element; returns false on mismatch.
 template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
@@ -95,30 +101,24 @@ template <class Ch> bool Match(const Ch* pattern, const Ch* name);
 
 // Tries the alternatives of "{...}" at pattern; false when none leads to a
 // match or the braces are not closed (then "{" is an ordinary character).
-template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name, bool& closed) {
+template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name) {
     // Find the closing brace, stepping over complete sets that may hold "," or "}".
     const Ch* close = pattern + 1;
     while (*close && *close != Ch('}'))
-        close = *close == Ch('[') && SetEnd(close) ? SetEnd(close) + 1 : close + 1;
-    closed = *close == Ch('}');
-    if (!closed) return false;
+        close = SkipElement(close);
+    if (*close != Ch('}')) return false;
     const Ch* alt = pattern + 1;
     while (alt <= close) {
         const Ch* p = alt;
         const Ch* n = name;
         bool ok = true;
-        while (ok && p < close && *p != Ch(',')) {
-            if (*p == Ch('[') && SetEnd(p) && SetEnd(p) >= close) {
-                ok = Upper(*p++) == Upper(*n++); // a set cannot straddle the brace
-                continue;
-            }
+        // Sets were stepped over when the brace was found, so none straddles it.
+        for (; ok && p < close && *p != Ch(','); ++n)
             ok = MatchOne(p, n);
-            ++n;
-        }
         if (ok && Match(close + 1, n)) return true;
         // Skip to the next alternative.
         while (p < close && *p != Ch(','))
-            p = *p == Ch('[') && SetEnd(p) && SetEnd(p) < close ? SetEnd(p) + 1 : p + 1;
+            p = SkipElement(p);
         alt = p + 1;
     }
     return false;
@@ -135,8 +135,7 @@ template <class Ch> bool Match(const Ch* pattern, const Ch* name) {
             }
         }
         if (*pattern == Ch('{')) {
-            bool closed = false;
-            if (MatchAlternatives(pattern, name, closed)) return true;
+            if (MatchAlternatives(pattern, name)) return true;
             if (*name == 0 || Upper(*name) != Ch('{')) return false;
             ++pattern;
             ++name;

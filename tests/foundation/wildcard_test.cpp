@@ -57,6 +57,8 @@ const Case kCases[] = {
     {L"{[0-9]?,x}.log", L"5a.log", true},
     {L"{[0-9]?,x}.log", L"xx.log", false},
     {L"{a}", L"{a}x", false},
+    {L"{[,}]a,b}", L"}a", true}, // a set inside braces may hold "," and "}"
+    {L"{[,}]a,b}", L"b", true},
     {L"ä*", L"Äpfel", true}, // case table, not ASCII only
     {L"ω", L"Ω", true},
     {L"[α-γ]", L"Β", true},
