@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,8 @@ entry* CDirSearch::PrepareResult(const wchar_t* name, int length) {
     }
     if (!m_result || length > m_capacity) {
         m_capacity = length > 255 ? length : 255;
-        m_result.reset(NewEntry(L"", m_capacity));
+        const std::wstring room(static_cast<size_t>(m_capacity), L' ');
+        m_result.reset(NewEntry(room.c_str(), m_capacity));
     }
     entry* e = m_result.get();
     std::memset(static_cast<void*>(e), 0, sizeof(entry));
