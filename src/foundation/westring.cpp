@@ -94,8 +94,9 @@ int Westring::CompareIgnoreCase(const wchar_t* a, const wchar_t* b) noexcept {
     if (!a) a = &empty;
     if (!b) b = &empty;
     for (;; ++a, ++b) {
-        const wchar_t ca = CaseUpper(*a);
-        const wchar_t cb = CaseUpper(*b);
+        // Lower-case, as wcscasecmp does: dotless i and I stay apart.
+        const wchar_t ca = CaseLower(*a);
+        const wchar_t cb = CaseLower(*b);
         if (ca != cb || ca == 0) return ca < cb ? -1 : (ca > cb ? 1 : 0);
     }
 }

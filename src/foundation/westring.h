@@ -61,7 +61,7 @@ public:
         return FromCodePage(bytes.Text(), bytes.Length(), codePage);
     }
 
-    // wcscasecmp semantics with the case table's upper-case forms.
+    // wcscasecmp semantics with the case table's lower-case forms.
     static int CompareIgnoreCase(const wchar_t* a, const wchar_t* b) noexcept;
 
     friend bool operator==(const Westring& a, const Westring& b) noexcept {

@@ -59,6 +59,8 @@ TEST(WestringCase, UpperLowerAndEquality) {
     EXPECT_TRUE(Westring(L"Köln") == Westring(L"kÖln"));
     EXPECT_TRUE(Westring(L"Köln") != L"Koln");
     EXPECT_TRUE(Westring(L"ab") != Westring(L"abc"));
+    EXPECT_TRUE(Westring(L"ı") != L"I") << "compared through lower-case forms";
+    EXPECT_TRUE(Westring(L"ǅ") == L"ǆ");
     EXPECT_LT(Westring::CompareIgnoreCase(L"abc", L"ABD"), 0);
     EXPECT_GT(Westring::CompareIgnoreCase(L"b", L"A"), 0);
     EXPECT_EQ(Westring::CompareIgnoreCase(L"", nullptr), 0);
