@@ -156,3 +156,8 @@ bool Dialog::Inside(int interiorX, int interiorY) const {
     const int sy = OriginY() + interiorY;
     return sx >= Left() && sx <= Right() && sy >= Top() && sy <= Bottom();
 }
+
+void Dialog::StoreAll() {
+    for (const auto& e : m_elements)
+        e->Store();
+}
