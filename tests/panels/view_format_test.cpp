@@ -28,13 +28,12 @@ TEST(ColumnLayout, WidthsPerStyle) {
         std::vector<int> expect;
     };
     const Case cases[] = {
-        {kStyleFull, 80, {51, 10, 8, 6}},   // inside 78: 40 spare cells shared out
-        {kStyleFull, 40, {13, 8, 8, 6}},    // inside 38: no spare cell at all
-        {kStyleBrief, 80, {26, 26, 24}},    // three name columns, two separators
-        {kStyleBriefWide, 80, {39, 38}},    // two name columns, the last pass favours the first
-        {kStyleWide, 40, {8, 29}},          // 38 - 37 - 1 = 0 spare
-        {kStyleWide, 80, {10, 67}},
-        {kStyleUnix, 80, {35, 10, 9, 10, 10}},
+        {kStyleFull, 80, {51, 10, 8, 6}}, // inside 78: 40 spare cells shared out
+        {kStyleFull, 40, {13, 8, 8, 6}},  // inside 38: no spare cell at all
+        {kStyleBrief, 80, {26, 26, 24}},  // three name columns, two separators
+        {kStyleBriefWide, 80, {39, 38}},  // two name columns, the last pass favours the first
+        {kStyleWide, 40, {8, 29}},        // 38 - 37 - 1 = 0 spare
+        {kStyleWide, 80, {10, 67}},         {kStyleUnix, 80, {35, 10, 9, 10, 10}},
         {kStyleFull, 132, {103, 10, 8, 6}},
     };
     for (const Case& c : cases) {
@@ -161,11 +160,13 @@ TEST(ViewText, Permissions) {
         const wchar_t* expect;
     };
     const Case cases[] = {
-        {04755, L"rwsr-xr-x"}, {01777 | 0040000, L"rwxrwxrwt"}, {02644, L"rw-r-Sr--"},
-        {0644, L"rw-r--r--"},  {04644, L"rwSr--r--"},          {01776, L"rwxrwxrwT"},
+        {04755, L"rwsr-xr-x"}, {01777 | 0040000, L"rwxrwxrwt"},
+        {02644, L"rw-r-Sr--"}, {0644, L"rw-r--r--"},
+        {04644, L"rwSr--r--"}, {01776, L"rwxrwxrwT"},
         {02755, L"rwxr-sr-x"}, {0, L"---------"},
     };
-    for (const Case& c : cases) EXPECT_EQ(PermissionText(c.mode), c.expect) << std::oct << c.mode;
+    for (const Case& c : cases)
+        EXPECT_EQ(PermissionText(c.mode), c.expect) << std::oct << c.mode;
 }
 
 TEST(ViewText, DateAndTime) {
@@ -202,7 +203,8 @@ TEST(StatusLine, Variants) {
     ASSERT_EQ(text.size(), size_t(width));
     const std::wstring body = L"1234 bytes in 1 selected file";
     const size_t left = (width - body.size()) / 2;
-    EXPECT_EQ(text, std::wstring(left, L' ') + body + std::wstring(width - left - body.size(), L' '));
+    EXPECT_EQ(text,
+              std::wstring(left, L' ') + body + std::wstring(width - left - body.size(), L' '));
 
     f.thousandSep = true;
     EXPECT_NE(ComposeStatusLine(f, width).text.find(L"1,234 bytes in 1 selected file "),
