@@ -38,9 +38,11 @@ protected:
 
 template <class T> class TObjectList : public TTypedList<T, ObjectList> {};
 
-template <class T> class TObjectStoreAbstract : public TTypedList<T, ObjectStore> {
+// Ownership for a typed list whose untyped base is a store or a collection:
+// FreeItem deletes a T, and Clear runs on destruction.
+template <class T, class TypedBase> class TOwningList : public TypedBase {
 public:
-    ~TObjectStoreAbstract() override { Clear(); }
+    ~TOwningList() override { Clear(); }
 
     void DeleteCurrent() { this->Untyped().DeleteCurrent(); }
     void Clear() { this->Untyped().Clear(); }
@@ -51,5 +53,8 @@ protected:
 private:
     void FreeItem(void* item) override { FreeItem(static_cast<T*>(item)); }
 };
+
+template <class T>
+class TObjectStoreAbstract : public TOwningList<T, TTypedList<T, ObjectStore>> {};
 
 template <class T> class TObjectStore : public TObjectStoreAbstract<T> {};

@@ -40,18 +40,7 @@ template <class T, class K>
 class TSortedObjectList : public TTypedSortedList<T, K, SortedObjectList> {};
 
 template <class T, class K>
-class TSortedCollectionAbstract : public TTypedSortedList<T, K, SortedCollection> {
-public:
-    ~TSortedCollectionAbstract() override { Clear(); }
-
-    void DeleteCurrent() { this->Untyped().DeleteCurrent(); }
-    void Clear() { this->Untyped().Clear(); }
-
-protected:
-    virtual void FreeItem(T* item) { delete item; }
-
-private:
-    void FreeItem(void* item) override { FreeItem(static_cast<T*>(item)); }
+class TSortedCollectionAbstract : public TOwningList<T, TTypedSortedList<T, K, SortedCollection>> {
 };
 
 template <class T, class K> class TSortedCollection : public TSortedCollectionAbstract<T, K> {};
