@@ -43,9 +43,11 @@ void ListBoxBase::Draw() {
     if (cur < m_top) m_top = cur;
     if (cur >= m_top + m_rows) m_top = cur - m_rows + 1;
     if (m_top == m_lastTop) {
-        if (m_lastCurrent != cur && m_lastCurrent >= m_top && m_lastCurrent < m_top + m_rows)
-            DrawRow(m_lastCurrent - m_top);
-        DrawRow(cur - m_top);
+        if (m_lastCurrent != cur) {
+            if (m_lastCurrent >= m_top && m_lastCurrent < m_top + m_rows)
+                DrawRow(m_lastCurrent - m_top);
+            DrawRow(cur - m_top);
+        }
     } else {
         for (int row = 0; row < m_rows; ++row)
             DrawRow(row);
