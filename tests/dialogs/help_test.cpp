@@ -1,0 +1,116 @@
+// The help text format, the shipped help file, the help viewer (search,
+// "Help not loaded") and the confirmations dialog that leads to it.
+#include "dialog_test_support.h"
+#include "dialogs/confirmations_dialog.h"
+#include "dialogs/help_viewer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kHelp[] = "# comment\n"
+                     "@topic 1 Contents\n"
+                     "first line\n"
+                     "\n"
+                     "@topic 6 Confirmations\n"
+                     "alpha\n"
+                     "beta Needle one\n"
+                     "gamma\n"
+                     "delta needle two\n"
+                     "\n\n";
+
+TEST(HelpText, ParsesTopics) {
+    CHelpText text;
+    ASSERT_TRUE(text.Parse(kHelp));
+    EXPECT_EQ(text.TopicCount(), 2);
+    const THelpTopic* t = text.Topic(6);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->title, U"Confirmations");
+    ASSERT_EQ(t->lines.size(), 4u) << "trailing blank lines are dropped";
+    EXPECT_EQ(t->lines[1], U"beta Needle one");
+    EXPECT_EQ(text.Topic(7), nullptr);
+    EXPECT_FALSE(text.Parse("no topics here\n"));
+}
+
+TEST(HelpText, TheShippedFileHasTheFixedTopics) {
+    CHelpText text;
+    ASSERT_TRUE(text.Load(OX_SOURCE_DIR "/data/ox.oxh"));
+    for (int topic : {1, 6, 100, 101, 102, 103, 104})
+        EXPECT_NE(text.Topic(topic), nullptr) << "topic " << topic;
+}
+
+TEST(HelpViewer, SearchFindsAndSearchAgainMoves) {
+    THeadlessScreen screen;
+    CHelpText text;
+    ASSERT_TRUE(text.Parse(kHelp));
+    CHelpViewer viewer(&text, 6);
+    screen.Keys("<F7>needle<Enter>");
+    WhenIdle(screen, [&] {
+        EXPECT_TRUE(screen.Find("Help")) << screen.Dump();
+        EXPECT_TRUE(screen.Find("F7=Search  SF7=Search Again  Esc=Exit"));
+        EXPECT_TRUE(screen.Find("OX/L V"));
+        EXPECT_EQ(viewer.FoundLine(), 3) << "title, blank, alpha, then the match";
+        screen.Key(Key::ShiftFKey(7));
+        WhenIdle(screen, [&] {
+            EXPECT_EQ(viewer.FoundLine(), 5);
+            screen.Key(Key::ShiftFKey(7));
+            WhenIdle(screen, [&] {
+                EXPECT_TRUE(screen.Find("Text not found")) << screen.Dump();
+                screen.Keys("<Enter><Esc>");
+            });
+        });
+    });
+    viewer.Run();
+    EXPECT_EQ(viewer.FoundLine(), 5);
+}
+
+TEST(HelpViewer, MissingTextShowsHelpNotLoaded) {
+    THeadlessScreen screen;
+    const std::string before = screen.Dump();
+    CHelpViewer viewer(nullptr, 6);
+    WhenIdle(screen, [&] {
+        EXPECT_TRUE(screen.Find("Help not loaded")) << screen.Dump();
+        screen.Keys("<Esc>");
+    });
+    viewer.Run();
+    EXPECT_EQ(screen.Dump(), before);
+}
+
+TEST(ConfirmationsDialog, ShowsInverseBitsAndRebuildsTheMask) {
+    THeadlessScreen screen;
+    int mask = 8 | 64; // quit question off; an unrelated higher bit stays
+    WhenIdle(screen, [&] {
+        EXPECT_TRUE(screen.Find("Confirmations")) << screen.Dump();
+        int column = 0, line = 0;
+        ASSERT_TRUE(screen.Find("Quit OX/L", &column, &line));
+        EXPECT_EQ(line, 5 + 1 + 4);
+        EXPECT_EQ(screen.Text(column - 5, line, 3), "[ ]");
+        EXPECT_EQ(screen.Text(column - 5, line - 3, 3), "[X]");
+        EXPECT_TRUE(screen.Find("[ OK ]  [ Cancel ]  [ Help ]"));
+        // Untick the first box, tick "Quit OX/L", OK.
+        screen.Keys("<Space><Down><Down><Down><Space><Enter>");
+    });
+    EXPECT_TRUE(EditConfirmations(mask));
+    EXPECT_EQ(mask, 1 | 64);
+
+    screen.Keys("<Space><Esc>");
+    EXPECT_FALSE(EditConfirmations(mask));
+    EXPECT_EQ(mask, 1 | 64) << "Cancel changes nothing";
+}
+
+TEST(ConfirmationsDialog, F1ShowsTopicSixAndKeepsTheDialog) {
+    THeadlessScreen screen;
+    SetHelpFilePath(OX_SOURCE_DIR "/data/ox.oxh");
+    int mask = 0;
+    screen.Keys("<F1>");
+    WhenIdle(screen, [&] {
+        EXPECT_TRUE(screen.Find("\"YES\" prompt for Non-Empty Directory")) << screen.Dump();
+        EXPECT_TRUE(screen.Find("This dialog (Options menu")) << screen.Dump();
+        screen.Keys("<Esc><Enter>");
+    });
+    EXPECT_TRUE(EditConfirmations(mask));
+    EXPECT_EQ(mask, 0);
+    SetHelpFilePath("");
+}
+
+} // namespace
