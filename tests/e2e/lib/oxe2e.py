@@ -274,7 +274,7 @@ class Session:
 
     def screenshot_pnm(self):
         """The window's pixels as (width, height, rows of (r, g, b))."""
-        r = subprocess.run(["import", "-window", self.window, "ppm:-"], env=self.env,
+        r = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env,
                            capture_output=True, timeout=DEFAULT_TIMEOUT)
         if r.returncode != 0:
             raise E2EError("import failed: %s" % r.stderr.decode(errors="replace"))
