@@ -1,7 +1,9 @@
 // Scanning a real directory structure, merging panel reads, and the lookups
 // the panels use.
 #include "foundation/options.h"
+#include "foundation/string_collection.h"
 #include "panels/tree.h"
+#include "panels/tree_link.h"
 #include "panels/tree_scan.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +147,24 @@ TEST(TreeSet, OneTreePerKey) {
     EXPECT_EQ(set.TreeFor({L'/', 0}), a);
     EXPECT_TRUE(a->loaded);
     EXPECT_EQ(set.Count(), 2);
+    Options().TreeDir.Clear();
+    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
+}
+
+TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
+    char tmpl[] = "/tmp/ox_treelink_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    Options().TreeDir = Westring(tmpl);
+    CTreeSet set;
+    CTreeLink link(set);
+    FnStringCollection subdirs;
+    subdirs.Insert(new Westring(L"b"));
+    subdirs.Insert(new Westring(L"a"));
+    link.DirectoryRead(L"/srv", subdirs, 1234);
+    EXPECT_EQ(link.DirectorySize(L"/srv"), 1234);
+    EXPECT_EQ(link.DirectorySize(L"/srv/a"), -1);
+    EXPECT_EQ(link.DirectorySize(L"/nowhere"), -1);
+    EXPECT_NE(set.TreeFor({})->FindNode(L"/srv/b"), nullptr);
     Options().TreeDir.Clear();
     std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
