@@ -1,6 +1,24 @@
 #include "panels/entry_colours.h"
 
 #include "console/colours.h"
+#include "panels/filter_rule.h"
+
+#include <cwchar>
+
+namespace {
+
+// A colour rule's value from the configuration: a number, decimal or 0x hex,
+// after an optional ":"; -1 when it is not one.
+int ParseColour(const Westring& value) {
+    const wchar_t* text = value.Text();
+    if (*text == L':') ++text;
+    wchar_t* end = nullptr;
+    const long n = std::wcstol(text, &end, 0);
+    if (end == text || n < 0 || n > 0xFF) return -1;
+    return static_cast<int>(n);
+}
+
+} // namespace
 
 void CEntryColours::Compile(const std::vector<TEntryColourRule>& rules,
                             std::vector<TCompiled>& out) {
@@ -19,8 +37,15 @@ void CEntryColours::SetRules(const std::vector<TEntryColourRule>& fileRules,
 }
 
 int CEntryColours::RuleColour(const entry& e) const {
-    for (const TCompiled& r : e.IsDirectory() ? m_dirRules : m_fileRules)
+    const std::vector<TCompiled>& own = e.IsDirectory() ? m_dirRules : m_fileRules;
+    for (const TCompiled& r : own)
         if (r.filter->Matches(e)) return r.colour;
+    if (!own.empty()) return -1;
+    // Without rules of its own, the configuration's colour sections apply.
+    const RuleSection section =
+        e.IsDirectory() ? RuleSection::DirectoryColours : RuleSection::Colours;
+    for (const TFilterRule& r : RuleList(section))
+        if (r.filter.Matches(e)) return ParseColour(r.value);
     return -1;
 }
 

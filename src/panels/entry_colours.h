@@ -4,7 +4,8 @@
 // "[Directory Colours]" rule (directories). A rule's colour is a
 // foreground index 0-15 drawn on the panel's background, or a whole
 // attribute byte when its high nibble is set. Rules are compiled once when
-// they are set; an invalid expression never matches.
+// they are set; an invalid expression never matches. Without rules set
+// here, the configuration's "[Colours]" lists (filter_rule.h) are used.
 #pragma once
 
 #include "foundation/westring.h"
