@@ -1,0 +1,187 @@
+// Reading, appending to and rewriting the history file.
+#include "panels/history.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <cwctype>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
+
+namespace {
+
+Westring DecodeLine(const char* bytes, int count) {
+    Westring text;
+    // Undecodable bytes come through as Latin-1: a usable entry rather than none.
+    [[maybe_unused]] const bool valid = text.FromUtf8(bytes, count);
+    return text;
+}
+
+// The field number of a line, or -1 for a command line.
+int FieldNumber(const std::string& line, size_t& separator) {
+    separator = line.find(static_cast<char>(kFieldSeparator));
+    if (separator != 1 && separator != 2) return -1;
+    return std::atoi(line.substr(0, separator).c_str());
+}
+
+struct TFileCloser {
+    void operator()(std::FILE* f) const {
+        if (f) std::fclose(f);
+    }
+};
+using TFilePtr = std::unique_ptr<std::FILE, TFileCloser>;
+
+// Reads one line without its line end; lines over the limit are cut.
+bool ReadLine(std::FILE* f, std::string& line) {
+    line.clear();
+    int c;
+    bool any = false;
+    while ((c = std::getc(f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < static_cast<size_t>(kHistoryMaxLine))
+            line.push_back(static_cast<char>(c));
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return any;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// A line break inside a text would split the entry in two on reading.
+bool Storable(const Estring& text) {
+    return text.Find('\n') < 0 && text.Find('\r') < 0;
+}
+
+} // namespace
+
+void LoadHistoryLine(CHistories& histories, const Estring& utf8Line) {
+    const std::string line(utf8Line.Text(), static_cast<size_t>(utf8Line.Length()));
+    size_t separator = 0;
+    const int k = FieldNumber(line, separator);
+    if (k < 0) {
+        histories.AddCommand(DecodeLine(line.data(), static_cast<int>(line.size())), false);
+    } else if (k < kFieldHistoryCount) {
+        const size_t from = separator + 1;
+        histories.AddField(DecodeLine(line.data() + from, static_cast<int>(line.size() - from)), k,
+                           false);
+    }
+}
+
+bool CHistories::Load(int maxHist, int maxFieldHist) {
+    if (m_file.IsEmpty()) return false;
+    TFilePtr f(std::fopen(m_file.Text(), "rb"));
+    if (!f) return false;
+    // Commands are gathered first and their duplicates dropped from the
+    // newest end, so a long file loads in one pass and keeps the order of
+    // last use.
+    std::vector<Westring> raw;
+    std::string line;
+    while (ReadLine(f.get(), line)) {
+        size_t separator = 0;
+        const int k = FieldNumber(line, separator);
+        if (k < 0) {
+            Westring command = DecodeLine(line.data(), static_cast<int>(line.size()));
+            raw.push_back(std::move(command));
+        } else if (k < kFieldHistoryCount) {
+            const size_t from = separator + 1;
+            AddField(DecodeLine(line.data() + from, static_cast<int>(line.size() - from)), k,
+                     false);
+        }
+    }
+    f.reset();
+    for (Westring& c : raw) {
+        // Through AddCommand's rule for leading space, without its search.
+        int i = 0;
+        while (i < c.Length() && std::iswspace(static_cast<wint_t>(c.At(i))))
+            ++i;
+        if (i > 0) c = c.Mid(i, c.Length() - i);
+    }
+    std::unordered_set<std::wstring> commandCollection;
+    std::vector<Westring> kept;
+    for (auto it = raw.rbegin(); it != raw.rend(); ++it) {
+        if (it->IsEmpty()) continue;
+        if (commandCollection.insert(std::wstring(it->Text(), static_cast<size_t>(it->Length())))
+                .second)
+            kept.push_back(std::move(*it));
+    }
+    std::vector<Westring> merged(kept.rbegin(), kept.rend());
+    // Commands added before loading stay newest.
+    for (const Westring& c : m_commands)
+        std::erase_if(merged, [&](const Westring& e) {
+            return e.Length() == c.Length() && std::wmemcmp(e.Text(), c.Text(), c.Length()) == 0;
+        });
+    merged.insert(merged.end(), m_commands.begin(), m_commands.end());
+    m_commands = std::move(merged);
+
+    bool over = maxHist >= 0 && static_cast<int>(m_commands.size()) > maxHist;
+    for (const auto& list : m_fields)
+        if (maxFieldHist >= 0 && static_cast<int>(list.size()) > maxFieldHist) over = true;
+    if (!over) return false;
+    if (maxHist >= 0 && static_cast<int>(m_commands.size()) > maxHist)
+        m_commands.erase(m_commands.begin(), m_commands.end() - maxHist);
+    return Rewrite(maxFieldHist) == 0;
+}
+
+int CHistories::Rewrite(int maxFieldHist) const {
+    if (m_file.IsEmpty()) return ENOENT;
+    std::string data;
+    for (const Westring& c : m_commands) {
+        const Estring bytes = c.ToUtf8();
+        if (!Storable(bytes)) continue;
+        data.append(bytes.Text(), static_cast<size_t>(bytes.Length()));
+        data.push_back('\n');
+    }
+    for (int k = 0; k < kFieldHistoryCount; ++k) {
+        const auto& list = m_fields[static_cast<size_t>(k)];
+        const size_t keep = maxFieldHist < 0
+                                ? list.size()
+                                : std::min(list.size(), static_cast<size_t>(maxFieldHist));
+        for (size_t i = list.size() - keep; i < list.size(); ++i) {
+            const Estring bytes = list[i].ToUtf8();
+            if (!Storable(bytes)) continue;
+            data += std::to_string(k);
+            data.push_back(static_cast<char>(kFieldSeparator));
+            data.append(bytes.Text(), static_cast<size_t>(bytes.Length()));
+            data.push_back('\n');
+        }
+    }
+    std::string temp = std::string(m_file.Text()) + ".XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return errno;
+    struct stat old {};
+    fchmod(fd, stat(m_file.Text(), &old) == 0 ? (old.st_mode & 07777) : 0600);
+    int err = 0;
+    if (!WriteAll(fd, data) || fsync(fd) != 0) err = errno ? errno : EIO;
+    if (close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && rename(temp.c_str(), m_file.Text()) != 0) err = errno;
+    if (err != 0) unlink(temp.c_str());
+    return err;
+}
+
+void CHistories::AppendLine(const Estring& line) const {
+    if (m_file.IsEmpty() || !Storable(line)) return;
+    const int fd = open(m_file.Text(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return; // appending is best effort
+    std::string data(line.Text(), static_cast<size_t>(line.Length()));
+    data.push_back('\n');
+    [[maybe_unused]] const bool written = WriteAll(fd, data);
+    close(fd);
+}

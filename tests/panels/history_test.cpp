@@ -1,0 +1,167 @@
+// The histories: adding, the history file's line forms, loading with
+// duplicates and trimming, rewriting through a temporary file.
+#include "panels/history.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class HistoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ox_history_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_file = m_dir + "/ox.hst";
+        m_h.SetFile(Estring(m_file.c_str()));
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    void WriteFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
+    std::string ReadFile() const {
+        std::ifstream in(m_file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string Utf8(const Westring& w) {
+        const Estring e = w.ToUtf8();
+        return std::string(e.Text(), static_cast<size_t>(e.Length()));
+    }
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> out;
+        for (const Westring& c : m_h.Commands())
+            out.push_back(Utf8(c));
+        return out;
+    }
+    std::vector<std::string> Field(int k) const {
+        std::vector<std::string> out;
+        for (const Westring& c : m_h.Field(k))
+            out.push_back(Utf8(c));
+        return out;
+    }
+
+    std::string m_dir, m_file;
+    CHistories m_h;
+};
+
+using Strings = std::vector<std::string>;
+
+TEST_F(HistoryTest, SameCommandTwiceLeavesOneEntryAtTheEnd) {
+    m_h.AddCommand(L"make", true);
+    m_h.AddCommand(L"ls -l", true);
+    m_h.AddCommand(L"  make", true);
+    EXPECT_EQ(Commands(), (Strings{"ls -l", "make"}));
+    // The file holds every append; loading it again gives the same order.
+    EXPECT_EQ(ReadFile(), "make\nls -l\nmake\n");
+    CHistories again;
+    again.SetFile(Estring(m_file.c_str()));
+    EXPECT_FALSE(again.Load(500, 20));
+    EXPECT_EQ(again.Commands().size(), 2u);
+    EXPECT_EQ(Utf8(again.Commands()[1]), "make");
+}
+
+TEST_F(HistoryTest, CommandsKeepCaseFieldsIgnoreIt) {
+    m_h.AddCommand(L"ABC", false);
+    m_h.AddCommand(L"abc", false);
+    EXPECT_EQ(Commands(), (Strings{"ABC", "abc"}));
+    m_h.AddField(L"ABC", 4, false);
+    m_h.AddField(L"abc", 4, false);
+    EXPECT_EQ(Field(4), (Strings{"abc"}));
+    EXPECT_TRUE(Field(5).empty());
+}
+
+TEST_F(HistoryTest, LineFormsOfTheFile) {
+    WriteFile("12\x19x\n3\x19x\nx\x19y\n\x19z\nabc\x19\x64\nplain\n04\x19zero-four\n"
+              "f\xc3\xbcr\n");
+    EXPECT_FALSE(m_h.Load(500, 20));
+    EXPECT_EQ(Field(3), (Strings{"x"}));
+    EXPECT_EQ(Field(0), (Strings{"y"}));         // atoi("x") is 0
+    EXPECT_EQ(Field(4), (Strings{"zero-four"})); // two digits
+    for (int k : {1, 2, 5, 11})
+        EXPECT_TRUE(Field(k).empty()) << k;
+    // Separator at 0 or 3: a command; "12" is no list and is dropped.
+    EXPECT_EQ(Commands(), (Strings{"\x19z", "abc\x19\x64", "plain", "f\xc3\xbcr"}));
+}
+
+TEST_F(HistoryTest, MaxHistTrimsAndRewrites) {
+    WriteFile("one\ntwo\nthree\n1\x19\x61\n1\x19\x62\n1\x19\x63\n");
+    struct stat before {};
+    ASSERT_EQ(stat(m_file.c_str(), &before), 0);
+    EXPECT_TRUE(m_h.Load(2, 2));
+    EXPECT_EQ(Commands(), (Strings{"two", "three"}));
+    // The in-memory field list keeps all three; the file only the newest two.
+    EXPECT_EQ(Field(1), (Strings{"a", "b", "c"}));
+    EXPECT_EQ(ReadFile(), "two\nthree\n1\x19\x62\n1\x19\x63\n");
+    // Written through a new file: no temporary left beside it.
+    std::string listing;
+    FILE* p = popen(("ls -A '" + m_dir + "'").c_str(), "r");
+    char buf[256];
+    while (fgets(buf, sizeof buf, p))
+        listing += buf;
+    pclose(p);
+    EXPECT_EQ(listing, "ox.hst\n");
+}
+
+TEST_F(HistoryTest, DuplicatesInTheFileKeepTheOrderOfLastUse) {
+    WriteFile("a\nb\na\nc\nb\n");
+    EXPECT_FALSE(m_h.Load(500, 20));
+    EXPECT_EQ(Commands(), (Strings{"a", "c", "b"}));
+}
+
+TEST_F(HistoryTest, RemoveCommandRewritesTheFile) {
+    m_h.AddCommand(L"a", true);
+    m_h.AddCommand(L"b", true);
+    m_h.AddField(L"x", 7, true);
+    ASSERT_TRUE(m_h.RemoveCommand(0, 20));
+    EXPECT_EQ(ReadFile(), "b\n7\x19x\n");
+    EXPECT_FALSE(m_h.RemoveCommand(5, 20));
+}
+
+TEST_F(HistoryTest, MissingFileLeavesListsEmpty) {
+    EXPECT_FALSE(m_h.Load(500, 20));
+    EXPECT_TRUE(m_h.Commands().empty());
+}
+
+TEST_F(HistoryTest, LongAndBrokenLines) {
+    // Over-long lines are cut at the limit; a line break in a text is never
+    // written, so it cannot turn into two entries.
+    WriteFile(std::string(5000, 'q') + "\nok\r\n");
+    EXPECT_FALSE(m_h.Load(500, 20));
+    ASSERT_EQ(m_h.Commands().size(), 2u);
+    EXPECT_EQ(m_h.Commands()[0].Length(), kHistoryMaxLine);
+    EXPECT_EQ(Utf8(m_h.Commands()[1]), "ok");
+    m_h.AddCommand(L"two\nlines", true);
+    EXPECT_EQ(ReadFile(), std::string(5000, 'q') + "\nok\r\n");
+}
+
+TEST(FieldHistoryView, NewestFirstThroughTheHook) {
+    Histories().Clear();
+    Histories().AddField(L"old", 2, false);
+    Histories().AddField(L"new", 2, false);
+    IFieldHistory* hook = FieldHistory(2);
+    ASSERT_NE(hook, nullptr);
+    ASSERT_EQ(hook->Count(), 2);
+    EXPECT_EQ(hook->Entry(0), Westring(L"new"));
+    EXPECT_EQ(FieldHistory(12), nullptr);
+    Histories().Clear();
+}
+
+TEST(DirectoryHistory, RevisitMovesToTheEndAndCaseCounts) {
+    CHistories h;
+    h.AddDirectory(L"/a");
+    h.AddDirectory(L"/A");
+    h.AddDirectory(L"/a");
+    ASSERT_EQ(h.Directories().size(), 2u);
+    EXPECT_EQ(std::wstring(h.Directories()[1].Text()), L"/a");
+    EXPECT_EQ(std::wstring(h.Directories()[0].Text()), L"/A");
+}
+
+} // namespace
