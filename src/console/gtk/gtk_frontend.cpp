@@ -49,21 +49,25 @@ bool CGtkFrontend::Setup(std::string& error) {
         error = "cannot load the console font";
         return false;
     }
-    m_window->Area().signal_size_allocate().connect([this](Gtk::Allocation&) {
-        // The device scale is known for sure only once the area is placed.
-        if (m_painter->SetGrid(m_painter->Columns(), m_painter->Lines(),
-                               m_window->Area().get_scale_factor())) {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_damage.AddAll();
-            ScheduleRender();
-        }
-    });
+    // The device scale is known for sure only once the area is placed, and
+    // changes when the window moves to a screen of another scale.
+    m_window->Area().signal_size_allocate().connect([this](Gtk::Allocation&) { FollowScale(); });
+    m_window->Area().property_scale_factor().signal_changed().connect([this] { FollowScale(); });
     m_window->show();
     m_blinkSource = g_timeout_add(
         kBlinkIntervalMs,
         [](gpointer self) -> gboolean { return static_cast<CGtkFrontend*>(self)->BlinkTick(); },
         this);
     return true;
+}
+
+void CGtkFrontend::FollowScale() {
+    if (!m_painter->SetGrid(m_painter->Columns(), m_painter->Lines(),
+                            m_window->Area().get_scale_factor()))
+        return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_damage.AddAll();
+    ScheduleRender();
 }
 
 void CGtkFrontend::Attach(CConsole* console) {

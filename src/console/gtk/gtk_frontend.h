@@ -52,8 +52,9 @@ private:
     CGtkFrontend();
     bool Setup(std::string& error); // GTK thread
     void ScheduleRender();
-    void Render();    // GTK thread
-    bool BlinkTick(); // GTK thread, every 100 ms
+    void Render();      // GTK thread
+    bool BlinkTick();   // GTK thread, every 100 ms
+    void FollowScale(); // GTK thread: image at the window's device scale
 
     CGtkLoop m_loop;
     // GTK-thread objects.
