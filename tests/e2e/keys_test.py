@@ -17,7 +17,6 @@ class KeysTest(unittest.TestCase):
     def test_keys_become_program_codes(self):
         cases = [
             ("F1", 0x1003B, 0),
-            ("F10", None, None),  # placeholder removed below; F10 quits
             ("shift+F3", 0x30056, 4),
             ("ctrl+F2", 0x1005F, 2),
             ("alt+F12", 0x1008C, 1),
@@ -31,7 +30,6 @@ class KeysTest(unittest.TestCase):
             ("Return", 0x0D, 0),
             ("BackSpace", 0x10101, 0),
         ]
-        cases = [c for c in cases if c[1] is not None]
         with oxe2e.Session(os.environ["OX_BINARY"]) as s:
             for key, _, _ in cases:
                 s.key(key, codes=codes_for(key))

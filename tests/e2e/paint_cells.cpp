@@ -1,13 +1,13 @@
 // Test helper: shows the real GTK console window with the UTF-8 lines given as
-// arguments (line i at row i, white on blue), prints
-// "window <id> cell <width> <height>" once they are drawn, and quits when its
-// standard input closes. Used to check pixels of the window.
+// arguments (line i at row i, white on blue; the whole screen selectable with
+// the mouse), prints "window <id> cell <width> <height>" once they are drawn,
+// then obeys lines on standard input: "paste" prints "clipboard " and the
+// CLIPBOARD text with "\n" for line feeds. It quits when its input closes.
 #include "console/console.h"
 #include "console/gtk/gtk_frontend.h"
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -47,8 +47,19 @@ int main(int argc, char** argv) {
         const TFontMetrics m = console.CellMetrics();
         std::printf("window %lu cell %d %d\n", frontend->WindowId(), m.cellWidth, m.cellHeight);
         std::fflush(stdout);
-        char buffer[64];
-        while (read(0, buffer, sizeof buffer) > 0) {
+        console.SetSelectableArea(0, 0, console.Columns(), console.Lines());
+        char command[64];
+        while (std::fgets(command, sizeof command, stdin)) {
+            if (std::string(command) != "paste\n") continue;
+            std::string text;
+            for (char32_t ch : console.PasteFromClipboard()) {
+                if (ch == U'\n')
+                    text += "\\n";
+                else
+                    text += static_cast<char>(ch < 0x80 ? ch : '?');
+            }
+            std::printf("clipboard %s\n", text.c_str());
+            std::fflush(stdout);
         }
         frontend->Stop();
     }

@@ -1,8 +1,6 @@
 """A double-width (CJK) character stays in its own cell: the cells after it
 are drawn at exactly the same pixels as on a line without it."""
 
-import os
-import subprocess
 import unittest
 
 import oxe2e
@@ -20,47 +18,25 @@ def has_ink(pixels):
 
 class WideGlyphTest(unittest.TestCase):
     def test_cells_after_a_wide_glyph_keep_their_columns(self):
-        xvfb = oxe2e.Xvfb()
-        try:
-            env = dict(os.environ, DISPLAY=xvfb.display)
-            # Line 0 has the wide character in cell 2; line 1 an ordinary one.
-            helper = subprocess.Popen(
-                [os.environ["OX_PAINT_CELLS"], "AB\u4e2dCDEFGH|", "ABxCDEFGH|"], env=env,
-                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-            try:
-                fields = helper.stdout.readline().split()
-                self.assertEqual(fields[:1], ["window"], helper.stderr.read() if not fields else "")
-                window, cw, ch = fields[1], int(fields[3]), int(fields[4])
-                self.assertGreater(cw, 0)
+        # Line 0 has the wide character in cell 2; line 1 an ordinary one.
+        with oxe2e.PaintCells("AB\u4e2dCDEFGH|", "ABxCDEFGH|") as p:
+            cw, ch = p.cw, p.ch
+            self.assertGreater(cw, 0)
 
-                def painted():
-                    r = subprocess.run(["import", "-window", window, "-depth", "8", "ppm:-"], env=env,
-                                       capture_output=True, timeout=20)
-                    if r.returncode != 0:
-                        return None
-                    width, height, rows = oxe2e.parse_ppm(r.stdout)
-                    if height < 2 * ch or width < 11 * cw:
-                        return None
-                    # Drawn once the last cell of line 1 shows its glyph.
-                    return rows if has_ink(cell(rows, cw, ch, 9, 1)) else None
-                rows = oxe2e.poll("the window to show both lines", painted)
-                self.assertTrue(has_ink(cell(rows, cw, ch, 2, 0)), "wide glyph not drawn")
-                for column in range(3, 11):
-                    with self.subTest(column=column):
-                        self.assertEqual(cell(rows, cw, ch, column, 0), cell(rows, cw, ch, column, 1))
-                # Nothing of the wide glyph spills into its neighbours.
-                self.assertEqual(cell(rows, cw, ch, 1, 0), cell(rows, cw, ch, 1, 1))
-            finally:
-                helper.stdin.close()
-                try:
-                    helper.wait(10)
-                except subprocess.TimeoutExpired:
-                    helper.kill()
-                    helper.wait()
-                helper.stdout.close()
-                helper.stderr.close()
-        finally:
-            xvfb.stop()
+            def painted():
+                shot = p.screenshot()
+                if not shot or shot[1] < 2 * ch or shot[0] < 11 * cw:
+                    return None
+                rows = shot[2]
+                # Drawn once the last cell of line 1 shows its glyph.
+                return rows if has_ink(cell(rows, cw, ch, 9, 1)) else None
+            rows = oxe2e.poll("the window to show both lines", painted)
+            self.assertTrue(has_ink(cell(rows, cw, ch, 2, 0)), "wide glyph not drawn")
+            for column in range(3, 11):
+                with self.subTest(column=column):
+                    self.assertEqual(cell(rows, cw, ch, column, 0), cell(rows, cw, ch, column, 1))
+            # Nothing of the wide glyph spills into its neighbours.
+            self.assertEqual(cell(rows, cw, ch, 1, 0), cell(rows, cw, ch, 1, 1))
 
 
 if __name__ == "__main__":

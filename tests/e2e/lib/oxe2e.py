@@ -272,13 +272,60 @@ class Session:
         except FileNotFoundError:
             return []
 
-    def screenshot_pnm(self):
-        """The window's pixels as (width, height, rows of (r, g, b))."""
-        r = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self.env,
-                           capture_output=True, timeout=DEFAULT_TIMEOUT)
-        if r.returncode != 0:
-            raise E2EError("import failed: %s" % r.stderr.decode(errors="replace"))
-        return parse_ppm(r.stdout)
+
+class PaintCells:
+    """The paint_cells helper (the real console window showing fixed lines)
+    on its own Xvfb. Use as a context manager; .window, .cw, .ch, .env."""
+
+    def __init__(self, *lines):
+        self.lines = lines
+        self.xvfb = None
+        self.proc = None
+
+    def __enter__(self):
+        try:
+            self.xvfb = Xvfb()
+            self.env = dict(os.environ, DISPLAY=self.xvfb.display)
+            self.proc = subprocess.Popen(
+                [os.environ["OX_PAINT_CELLS"]] + list(self.lines), env=self.env,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            fields = self.proc.stdout.readline().split()
+            if fields[:1] != ["window"] or len(fields) != 5:
+                raise E2EError("paint_cells did not start: " + self.proc.stderr.read())
+            self.window, self.cw, self.ch = fields[1], int(fields[3]), int(fields[4])
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        if self.proc:
+            self.proc.stdin.close()
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                stop_process(self.proc)
+            self.proc.stdout.close()
+            self.proc.stderr.close()
+        if self.xvfb:
+            self.xvfb.stop()
+        return False
+
+    def command(self, line):
+        """Sends one command line and returns the helper's answer line."""
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+        return self.proc.stdout.readline()
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], env=self.env, check=True,
+                       timeout=DEFAULT_TIMEOUT)
+
+    def screenshot(self):
+        """(width, height, rows) of the window, or None while it cannot be read."""
+        r = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
+                           env=self.env, capture_output=True, timeout=DEFAULT_TIMEOUT)
+        return parse_ppm(r.stdout) if r.returncode == 0 else None
 
 
 def parse_ppm(data):
