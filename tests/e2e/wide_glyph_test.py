@@ -31,6 +31,8 @@ class WideGlyphTest(unittest.TestCase):
                 # Drawn once the last cell of line 1 shows its glyph.
                 return rows if has_ink(cell(rows, cw, ch, 9, 1)) else None
             rows = oxe2e.poll("the window to show both lines", painted)
+            # Background attribute 0x1F is palette entry 1: (0, 0, 0x7FFF).
+            self.assertFalse(has_ink(cell(rows, cw, ch, 30, 5)), "blank cell not plain blue")
             self.assertTrue(has_ink(cell(rows, cw, ch, 2, 0)), "wide glyph not drawn")
             for column in range(3, 11):
                 with self.subTest(column=column):

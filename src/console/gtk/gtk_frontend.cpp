@@ -47,6 +47,9 @@ bool CGtkFrontend::Setup(std::string& error) {
     const TFontMetrics m = m_painter->SetFont(context->gobj(), {}, 0);
     if (m.cellWidth <= 0 || m.cellHeight <= 0) {
         error = "cannot load the console font";
+        // GTK objects must die on this thread, which is about to end.
+        m_window.reset();
+        m_painter.reset();
         return false;
     }
     // The device scale is known for sure only once the area is placed, and
