@@ -1,0 +1,66 @@
+#include "shell/file_manager.h"
+
+#include "console/console.h"
+#include "foundation/options.h"
+#include "foundation/path_expand.h"
+#include "panels/history.h"
+#include "shell/config.h"
+#include "shell/main_loop.h"
+
+namespace ox {
+
+std::string HistoryFileFor(const std::string& configFile) {
+    const size_t slash = configFile.rfind('/');
+    const size_t dot = configFile.rfind('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return configFile + ".hst";
+    return configFile.substr(0, dot) + ".hst";
+}
+
+std::string AbsoluteDirectory(const std::string& path, const std::string& cwd) {
+    if (path.empty() || path[0] == '/') return path;
+    return cwd + (cwd.empty() || cwd.back() != '/' ? "/" : "") + path;
+}
+
+namespace {
+
+Westring StartDirectory(const std::optional<std::string>& given, const Westring& configured,
+                        const std::string& cwd) {
+    std::string chosen;
+    if (given)
+        chosen = AbsoluteDirectory(*given, cwd);
+    else if (!configured.IsEmpty())
+        chosen = AbsoluteDirectory(ExpandPath(configured).ToUtf8().Text(), cwd);
+    else
+        chosen = cwd;
+    return Westring(chosen.c_str());
+}
+
+} // namespace
+
+int RunPanelsAndMainLoop(TStartupContext& context) {
+    TOptions& options = Options();
+    CHistories& histories = Histories();
+    histories.SetFile(Estring(HistoryFileFor(context.configFile).c_str()));
+    histories.Load(options.MaxHist, options.MaxFieldHist);
+
+    const Westring left =
+        StartDirectory(context.options.leftDir, options.Left, context.startDirectory);
+    const Westring right =
+        StartDirectory(context.options.rightDir, options.Right, context.startDirectory);
+    context.console.TeletypeWrite("\n\n");
+    CMainLoop loop(context.console, Estring(context.configFile.c_str()));
+    const bool rightActive = options.StartupSide == 'R' || options.StartupSide == 'r';
+    loop.Start(left, right, rightActive);
+    for (const std::string& message : context.messages)
+        MessageBox(Westring(message.c_str()));
+    loop.Run();
+    context.activeDirectory = loop.ActiveDirectory().ToUtf8().Text();
+    if (options.AutoSave) {
+        // Nobody is left to read a message at exit; a failed save is quiet.
+        [[maybe_unused]] const int err = loop.SaveState();
+    }
+    return 0;
+}
+
+} // namespace ox

@@ -1,0 +1,56 @@
+// One side of the panel screen: the panel model, the view that draws it,
+// and what the main loop decides about it (shown or not, a file list or the
+// info view, half or full width). Changing directory goes through here so
+// the directory history and the cursor rule for ".." apply everywhere.
+#pragma once
+
+#include "dialogs/message_box.h"
+#include "panels/panel.h"
+#include "panels/panel_view.h"
+#include "panels/panel_view_listing.h"
+
+// Messages of a panel's reads go to a message box.
+class CPanelMessages : public IPanelEvents {
+public:
+    void ShowMessage(const Westring& text) override { MessageBox(text); }
+};
+
+class CFilePanel {
+public:
+    CFilePanel(CConsole& console, PanelSide side);
+
+    CPanel& Model() { return m_panel; }
+    const CPanel& Model() const { return m_panel; }
+    CPanelView& View() { return m_view; }
+    PanelSide Side() const { return m_panel.Side(); }
+
+    // Reads path; true when the panel now shows exactly that directory.
+    bool ChangeDirectory(const Westring& path);
+    // Up one level with the cursor on the directory just left.
+    bool GoToParent();
+    // Enter on the cursor entry: a directory is entered ("..": the parent);
+    // returns false when the entry is not a directory.
+    bool OpenCurrent();
+    void Reread();
+
+    bool Showing() const { return m_showing; }
+    void SetShowing(bool showing) { m_showing = showing; }
+    int Type() const { return m_type; }
+    void SetType(int type) { m_type = type; }
+    int WidthMode() const { return m_width; }
+    void SetWidthMode(int mode) { m_width = mode; }
+    void SetStyle(int style);
+
+private:
+    CPanel m_panel;
+    CPanelListing m_listing;
+    CPanelView m_view;
+    bool m_showing = true;
+    int m_type = 0;
+    int m_width = 0;
+};
+
+// The parent of an absolute path ("/" stays "/").
+Westring ParentDirectory(const Westring& path);
+// An absolute path without "." and ".." components or doubled slashes.
+Westring NormalPath(const Westring& path);

@@ -1,0 +1,166 @@
+// The panel commands of the binding table: sorting, styles, panels on and
+// off, full width, info view, swap, filter, tree, entering directories,
+// stored paths, directory history and group selection.
+#include "shell/main_loop.h"
+
+#include "dialogs/dialog.h"
+#include "dialogs/simple_elements.h"
+#include "dialogs/string_field.h"
+#include "foundation/options.h"
+#include "panels/history.h"
+#include "panels/history_popup.h"
+#include "panels/stored_paths.h"
+#include "panels/tree.h"
+#include "panels/tree_dialog.h"
+
+namespace {
+
+// Field history of the panel filter prompt.
+constexpr int kFilterHistory = 5;
+constexpr int kFilterFieldWidth = 50;
+
+} // namespace
+
+void CMainLoop::SortActive(int sortKey) {
+    SortPanel(m_active, sortKey);
+}
+
+// sortKey: 0 name, 1 extension, 2 time, 3 size, 4 unsorted, 5 reverse order.
+void CMainLoop::SortPanel(int side, int sortKey) {
+    CFilePanel& panel = Panel(side);
+    const int mode = panel.Model().SortMode();
+    int next;
+    if (sortKey == 5)
+        next = mode >= kSortReverseName ? mode - kSortReverseName : mode + kSortReverseName;
+    else
+        next = sortKey;
+    panel.Model().SetSortMode(next);
+    panel.View().SetListing(panel.View().Listing());
+}
+
+void CMainLoop::StylePanel(int side, int style) {
+    CFilePanel& panel = Panel(side);
+    panel.SetStyle(style);
+    if (panel.Type() != kTypeFiles) panel.SetType(kTypeFiles);
+    m_redrawAll = true;
+}
+
+void CMainLoop::TogglePanel(int side) {
+    CFilePanel& panel = Panel(side);
+    panel.SetShowing(!panel.Showing());
+    if (!panel.Showing() && side == m_active && Panel(1 - side).Showing()) m_active = 1 - side;
+    m_redrawAll = true;
+}
+
+void CMainLoop::ToggleFullWidth(int side) {
+    CFilePanel& panel = Panel(side);
+    panel.SetWidthMode(panel.WidthMode() == kWidthFull ? kWidthHalf : kWidthFull);
+    if (panel.WidthMode() == kWidthFull) {
+        panel.SetShowing(true);
+        Panel(1 - side).SetWidthMode(kWidthHalf);
+        m_active = side;
+    }
+    m_redrawAll = true;
+}
+
+void CMainLoop::ToggleInfo(int side) {
+    CFilePanel& panel = Panel(side);
+    panel.SetType(panel.Type() == kTypeInfo ? kTypeFiles : kTypeInfo);
+    panel.SetShowing(true);
+    m_redrawAll = true;
+}
+
+void CMainLoop::SwapPanels() {
+    CPanel& a = Panel(0).Model();
+    CPanel& b = Panel(1).Model();
+    const Westring dirA = a.Directory(), dirB = b.Directory();
+    const int sortA = a.SortMode(), sortB = b.SortMode();
+    const int styleA = a.Style(), styleB = b.Style();
+    const Westring filterA = Options().LeftFilter, filterB = Options().RightFilter;
+    Panel(0).SetStyle(styleB);
+    Panel(1).SetStyle(styleA);
+    a.SetSortMode(sortB);
+    b.SetSortMode(sortA);
+    Options().LeftFilter = filterB;
+    Options().RightFilter = filterA;
+    (void)a.SetFilter(filterB);
+    (void)b.SetFilter(filterA);
+    Panel(0).ChangeDirectory(dirB);
+    Panel(1).ChangeDirectory(dirA);
+    m_active = 1 - m_active;
+    m_redrawAll = true;
+}
+
+void CMainLoop::RereadBoth() {
+    for (int side = 0; side < 2; ++side) {
+        Panel(side).Reread();
+        Panel(side).View().Invalidate();
+    }
+}
+
+void CMainLoop::AskFilter(int side) {
+    Westring& setting = side == 0 ? Options().LeftFilter : Options().RightFilter;
+    Westring text = setting;
+    char title[40];
+    std::snprintf(title, sizeof title, "Filter for %s panel", side == 0 ? "left" : "right");
+    {
+        Dialog dialog(-1, -2, kFilterFieldWidth + 4, 5);
+        dialog.SetTitle(-1, title);
+        dialog.Add<StringField>(1, 1, Group::Start, &text, kFilterFieldWidth, 255,
+                                FieldHistory(kFilterHistory));
+        if (dialog.Run() != 13) return;
+        dialog.StoreAll();
+    }
+    if (text.IsEmpty()) text = L"*";
+    Histories().AddField(text, kFilterHistory, true);
+    if (!Panel(side).Model().SetFilter(text)) {
+        MessageBox(L"Error in expression", text);
+        return;
+    }
+    setting = text;
+    Panel(side).Reread();
+    m_redrawAll = true;
+}
+
+void CMainLoop::ShowTree() {
+    CTree* tree = TreeSet().TreeFor(TTreeKey{});
+    if (!tree) return;
+    const Westring here = Active().Model().Directory();
+    const auto chosen = PickDirectory(
+        m_console, *tree, std::wstring(here.Text(), static_cast<size_t>(here.Length())));
+    if (chosen) Active().ChangeDirectory(Westring(chosen->c_str()));
+    m_redrawAll = true;
+}
+
+void CMainLoop::EnterCurrent() {
+    if (Active().Type() != kTypeFiles || !Active().Showing()) return;
+    if (Active().OpenCurrent()) m_redrawAll = true;
+}
+
+void CMainLoop::GoToStoredPath(int slot) {
+    ::GoToStoredPath(slot, TStoredPathHooks{[this] { return Active().Model().Directory(); },
+                                            [this](const Westring& path) {
+                                                return Active().ChangeDirectory(path);
+                                            }});
+    m_redrawAll = true;
+}
+
+void CMainLoop::StoredPaths() {
+    StoredPathsDialog(
+        TStoredPathHooks{[this] { return Active().Model().Directory(); },
+                         [this](const Westring& path) { return Active().ChangeDirectory(path); }});
+    m_redrawAll = true;
+}
+
+void CMainLoop::DirectoryHistory() {
+    if (const auto chosen = DirectoryHistoryPopup()) {
+        if (!Active().ChangeDirectory(*chosen)) MessageBox(L"Invalid Directory");
+        m_redrawAll = true;
+    }
+}
+
+void CMainLoop::GroupSelect(TKeyCode code) {
+    if (Active().Type() != kTypeFiles || !Active().Showing()) return;
+    // The view owns the tagging rules and asks for the expression itself.
+    (void)Active().View().HandleKey(code, 0);
+}
