@@ -4,6 +4,7 @@
 #include "panels/history.h"
 
 #include <cwchar>
+#include <dirent.h>
 #include <vector>
 
 namespace {
@@ -61,6 +62,13 @@ CFilePanel::CFilePanel(CConsole& console, PanelSide side)
 
 bool CFilePanel::ChangeDirectory(const Westring& path) {
     const Westring wanted = NormalPath(path);
+    // A directory that cannot be listed leaves the panel where it was; the
+    // caller says why ("Invalid Directory").
+    if (!m_panel.Directory().IsEmpty()) {
+        DIR* dir = opendir(wanted.ToUtf8().Text());
+        if (!dir) return false;
+        closedir(dir);
+    }
     m_panel.Reread(wanted);
     m_view.SetListing(m_listing);
     Histories().AddDirectory(m_panel.Directory());

@@ -1,0 +1,151 @@
+// Commands of the panel screen: quitting, the line switch, entering
+// directories, stored paths, panel styles and tagging keys.
+#include "mainloop_fixture.h"
+
+#include "panels/stored_paths.h"
+
+#include <iterator>
+
+namespace {
+
+TEST_F(MainLoopTest, QuitAsksUnlessTheQuestionIsOff) {
+    Options().Confirmations = 0;
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    Run("<F10>");
+    EXPECT_TRUE(shown.Has("Are you sure you want to exit OX/L ?")) << shown.dump;
+    EXPECT_TRUE(shown.Has("OK")) << shown.dump;
+    EXPECT_TRUE(shown.Has("Cancel")) << shown.dump;
+    EXPECT_FALSE(m_loop->QuitRequested());
+    Run("<F10><Esc>");
+    EXPECT_FALSE(m_loop->QuitRequested());
+    Run("<F10>Y");
+    EXPECT_TRUE(m_loop->QuitRequested());
+}
+
+TEST_F(MainLoopTest, QuitWithEnterOnTheQuestion) {
+    Options().Confirmations = 0;
+    Run("<F10><Enter>");
+    EXPECT_TRUE(m_loop->QuitRequested());
+}
+
+TEST_F(MainLoopTest, QuitWithoutQuestion) {
+    Run("<F10>");
+    EXPECT_TRUE(m_loop->QuitRequested());
+    EXPECT_FALSE(m_screen.Find("Are you sure"));
+}
+
+TEST_F(MainLoopTest, AltF9SwitchesBetween25And50Lines) {
+    Run("<Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Lines(), 50);
+    // Alt is still held: the Alt set, on the new last line.
+    EXPECT_EQ(m_screen.Text(0, 49, 5), "1Left") << m_screen.Dump();
+    m_screen.Key(0, 0);
+    Run("");
+    EXPECT_EQ(m_screen.Text(0, 49, 5), "1Help") << m_screen.Dump();
+    // The panel frame reaches down to above the command line.
+    EXPECT_EQ(m_screen.Text(0, 47, 1), "\u255A") << m_screen.Dump();
+    Run("<Alt-F9>");
+    m_screen.Key(0, 0);
+    Run("");
+    EXPECT_EQ(m_screen.Console().Lines(), 25);
+    EXPECT_EQ(m_screen.Text(0, 24, 5), "1Help");
+}
+
+TEST_F(MainLoopTest, LineAndColumnRulesFollowTheConfiguredSize) {
+    Options().Lines = 43;
+    Run("<Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Lines(), 43);
+    Run("<Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Lines(), 50);
+    Run("<Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Lines(), 25);
+    Run("<Shift-Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Columns(), 132);
+    m_screen.Key(0, 0); // Shift and Alt released
+    Run("");
+    EXPECT_EQ(m_screen.Text(117, 24, 6), "10Quit") << m_screen.Dump(); // slots of 13
+    Run("<Shift-Alt-F9>");
+    EXPECT_EQ(m_screen.Console().Columns(), 80);
+}
+
+TEST_F(MainLoopTest, EnteringADirectoryAndComingBackPutsTheCursorOnIt) {
+    const int beta = IndexOf(0, L"beta");
+    ASSERT_GT(beta, 0);
+    Run("<Home>");
+    for (int i = 0; i < beta; ++i)
+        Run("<Down>");
+    ASSERT_EQ(CursorName(0), "beta");
+    Run("<Enter>");
+    EXPECT_EQ(Directory(0), m_dir + "/beta");
+    EXPECT_TRUE(m_screen.Find((m_dir + "/beta").c_str())) << m_screen.Dump();
+    Run("<Home><Enter>"); // ".."
+    EXPECT_EQ(Directory(0), m_dir);
+    EXPECT_EQ(CursorName(0), "beta");
+    // Backspace goes up too, from a directory never seen before.
+    m_loop->Panel(0).ChangeDirectory(Westring((m_dir + "/gamma").c_str()));
+    Run("<Ctrl-PgUp>");
+    EXPECT_EQ(Directory(0), m_dir);
+    EXPECT_EQ(CursorName(0), "gamma");
+}
+
+TEST_F(MainLoopTest, TabSwitchesPanelsAndStylesApplyToTheActiveOne) {
+    EXPECT_EQ(m_loop->ActiveSide(), 0);
+    Run("<Tab>");
+    EXPECT_EQ(m_loop->ActiveSide(), 1);
+    Run("<Shift-Alt-F1>");
+    EXPECT_EQ(m_loop->Panel(1).Model().Style(), kStyleBrief);
+    EXPECT_EQ(m_loop->Panel(0).Model().Style(), kStyleFull);
+    Run("<Ctrl-F1>"); // left panel off: its area is cleared
+    EXPECT_FALSE(m_loop->Panel(0).Showing());
+    EXPECT_EQ(m_screen.Text(0, 0, 1), " ") << m_screen.Dump();
+}
+
+TEST_F(MainLoopTest, TaggingKeysReachThePanel) {
+    Run("<Home><Down><Ins>");
+    EXPECT_EQ(m_loop->Panel(0).Model().TaggedCount(), 1);
+    Run("<KPStar>"); // invert: files only, the tagged directory stays
+    EXPECT_EQ(m_loop->Panel(0).Model().TaggedCount(), 3);
+}
+
+TEST_F(MainLoopTest, StoredPathsListInsertAndDelete) {
+    Run("<Alt-F5><Down><Down><Down><Ins><Esc>");
+    EXPECT_EQ(std::string(Options().StoredPaths[3].ToUtf8().Text()), m_dir);
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    Run("<Alt-F5><Down><Down><Down>");
+    EXPECT_TRUE(shown.Has(" Stored Paths ")) << shown.dump;
+    EXPECT_TRUE(shown.Has("3 - " + m_dir)) << shown.dump;
+    EXPECT_TRUE(shown.Has("4 - Empty")) << shown.dump;
+    Run("<Alt-F5><Down><Down><Down><Del>");
+    EXPECT_TRUE(shown.Has("3 - Empty")) << shown.dump;
+    EXPECT_TRUE(Options().StoredPaths[3].IsEmpty());
+    // A digit takes that slot and closes the list.
+    StorePath(7, Westring((m_dir + "/gamma").c_str()));
+    Run("<Alt-F5>7");
+    EXPECT_EQ(Directory(0), m_dir + "/gamma");
+}
+
+TEST_F(MainLoopTest, StoredPathKeysGoAndComplain) {
+    StorePath(2, Westring((m_dir + "/alpha").c_str()));
+    m_loop->Dispatch(0x40032, TMouseRecord{});
+    EXPECT_EQ(Directory(0), m_dir + "/alpha");
+    m_loop->Dispatch(0x60035, TMouseRecord{});
+    EXPECT_EQ(std::string(Options().StoredPaths[5].ToUtf8().Text()), m_dir + "/alpha");
+    StorePath(4, Westring((m_dir + "/missing").c_str()));
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    EXPECT_THROW(m_loop->Dispatch(0x40034, TMouseRecord{}), TKeysExhausted);
+    EXPECT_TRUE(shown.Has("Invalid Directory")) << shown.dump;
+    EXPECT_EQ(Directory(0), m_dir + "/alpha"); // the panel stays
+}
+
+TEST_F(MainLoopTest, SaveSetupWritesTheConfiguration) {
+    Run("<Shift-F9>");
+    std::ifstream in(m_dir + "/ox.ini");
+    ASSERT_TRUE(in.good());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(m_dir), std::string::npos);
+}
+
+} // namespace
