@@ -71,7 +71,11 @@ std::vector<std::u32string> BreakMessageLines(std::u32string_view text, int limi
 int MessageBox(const Westring& text, const Westring& detail, uint8_t flags) {
     CConsole& console = Console();
     const int limit = std::max(8, console.Columns() - 8);
-    const std::vector<std::u32string> lines = BreakMessageLines(ToU32(text), limit);
+    std::vector<std::u32string> lines = BreakMessageLines(ToU32(text), limit);
+    // A box taller than the screen would be drawn off its edges: keep the
+    // lines that fit (frame, detail and button rows take four).
+    const size_t fitting = static_cast<size_t>(std::max(1, console.Lines() - 4));
+    if (lines.size() > fitting) lines.resize(fitting);
     const std::u32string shortDetail = ShortenPath(ToU32(detail), limit);
     const TButtonSet& set = ButtonSet(flags & 0x0F);
 

@@ -102,7 +102,8 @@ public:
     void Update() override;
 
     // The directory reader's hook: files counted so far; true to cancel
-    // (Esc pressed or a break requested).
+    // (Esc pressed or a break requested). While the object lives the break
+    // request is armed, so the Break key can stop the read.
     [[nodiscard]] bool Report(int64_t files);
     std::function<bool(int64_t)> Hook() {
         return [this](int64_t files) { return Report(files); };
@@ -111,4 +112,5 @@ public:
 private:
     std::atomic<int64_t> m_files{0};
     int m_phase = 0;
+    bool m_armedBreak = false; // we armed it, so we disarm it
 };

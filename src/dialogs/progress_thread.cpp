@@ -77,11 +77,14 @@ void FileReadProgress::Update() {
 }
 
 DirReadProgress::DirReadProgress(TProgressTiming timing) : ProgressIndicatorThread(timing) {
+    BreakState idle = BreakState::Idle;
+    m_armedBreak = BreakRequest().compare_exchange_strong(idle, BreakState::Armed);
     Start();
 }
 
 DirReadProgress::~DirReadProgress() {
     Stop();
+    if (m_armedBreak) BreakRequest().store(BreakState::Idle);
 }
 
 bool DirReadProgress::Report(int64_t files) {

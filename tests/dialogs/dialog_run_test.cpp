@@ -2,6 +2,9 @@
 // focus within and between groups, hot letters, accelerators, mouse rules.
 #include "dialog_test_support.h"
 #include "dialogs/dialog.h"
+#include "dialogs/dialog_colours.h"
+#include "dialogs/list_box_strings.h"
+#include "dialogs/progress.h"
 #include "dialogs/simple_elements.h"
 #include "dialogs/string_field.h"
 #include "dialogs/toggles.h"
@@ -194,6 +197,60 @@ TEST(DialogRun, TimeoutZeroReturnsAtOnceAndEmptyDialogsGetEsc) {
     plain.Add<StaticText>(1, 1, std::string_view("text"));
     screen.Keys("<Enter>");
     EXPECT_EQ(plain.Run(), 13) << "without push buttons Enter gives 13";
+}
+
+TEST(DialogElements, TypeNumbersThreeStatesLeftLabelsAndColours) {
+    THeadlessScreen screen;
+    Westring text;
+    int number = 7, three = 0, radio = 0, current = 0;
+    bool left = false;
+    float fraction = 0.5f;
+    const char* const items[] = {"one"};
+    Dialog dialog(-1, kTop, 44, 14);
+    dialog.Add<StaticText>(1, 0, std::string_view("Static"));
+    dialog.Add<StringField>(1, 1, Group::Start, &text, 10);
+    dialog.Add<IntegerField>(14, 1, Group::Start, &number, 5);
+    dialog.Add<CheckBox3S>(1, 2, Group::Start, &three, "_Three");
+    dialog.Add<CheckBox>(30, 3, Group::Start, &left, "_Left", LabelSide::Left);
+    dialog.Add<RadioButton>(1, 4, Group::Start, &radio, 0, "_Radio");
+    dialog.Add<ListBoxString>(20, 4, Group::Start, 8, 1, items, 1, &current, 0);
+    dialog.Add<ProgressIndicator>(1, 5, 10, &fraction);
+    dialog.Add<ExitKey>(Key::F4);
+    dialog.Add<PushButton>(1, 6, Group::Start, 13, "_OK");
+    const int types[] = {0, 1, 5, 9, 8, 7, 10, 13, 12, 6};
+    for (int id = 0; id < 10; ++id)
+        EXPECT_EQ(static_cast<int>(dialog.Element(id)->Type()), types[id]) << "element " << id;
+
+    // Space on the three-state box cycles off, on, third, off.
+    std::string marks;
+    for (int i = 0; i < 4; ++i) {
+        screen.Keys(i == 0 ? "<Tab><Tab><Esc>" : "<Space><Esc>");
+        dialog.Run();
+        marks += screen.Text(kInX + 2, kInY + 2, 1);
+    }
+    EXPECT_EQ(marks, " X? ");
+    EXPECT_EQ(dialog.FocusId(), 3);
+    // The focused label is in the focus colour, its hot letter in the hot
+    // colour over it; an unfocused label keeps the window colour.
+    EXPECT_EQ(screen.Text(kInX + 6, kInY + 2, 5), "Three");
+    EXPECT_EQ(screen.AttrAt(kInX + 7, kInY + 2), dialog.FocusColour());
+    EXPECT_EQ(screen.AttrAt(kInX + 6, kInY + 2), HotAttrOn(dialog.FocusColour()));
+    // A label on the left ends two columns before the box.
+    EXPECT_EQ(screen.Text(kInX + 24, kInY + 3, 9), "Left  [ ]");
+    EXPECT_EQ(screen.AttrAt(kInX + 24, kInY + 3), dialog.HotColour());
+    EXPECT_EQ(screen.AttrAt(kInX + 25, kInY + 3), dialog.NormalColour());
+    EXPECT_EQ(screen.Text(kInX + 1, kInY + 6, 6), "[ OK ]");
+    EXPECT_EQ(screen.AttrAt(kInX + 1, kInY + 6), dialog.NormalColour());
+
+    screen.Keys("<Space><Alt-l><F4>");
+    EXPECT_EQ(dialog.Run(), static_cast<int>(Key::F4));
+    EXPECT_EQ(screen.Text(kInX + 30, kInY + 3, 3), "[X]");
+    screen.Keys("<Alt-o>");
+    EXPECT_EQ(dialog.Run(), 13);
+    dialog.StoreAll();
+    EXPECT_EQ(three, 1);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(number, 7);
 }
 
 TEST(DialogRun, AtMostOneHundredElementsAndScreenRestored) {

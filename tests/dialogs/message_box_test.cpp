@@ -80,6 +80,23 @@ TEST(MessageBox, LongLinesBreakAtTheLastBlank) {
     EXPECT_EQ(BreakMessageLines(U"a\nb", 72).size(), 2u);
 }
 
+TEST(MessageBox, TooManyLinesStillFitOnTheScreen) {
+    THeadlessScreen screen;
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    WhenIdle(screen, [&] {
+        int column = 0, line = 0;
+        ASSERT_TRUE(screen.Find("line 0", &column, &line)) << screen.Dump();
+        EXPECT_EQ(line, 1) << "the box starts at the top line";
+        ASSERT_TRUE(screen.Find("[ OK ]", &column, &line)) << screen.Dump();
+        EXPECT_EQ(line, 23) << "the button row stays inside the screen";
+        EXPECT_FALSE(screen.Find("line 21"));
+        screen.Keys("<Enter>");
+    });
+    EXPECT_EQ(MessageBox(Westring(text.c_str()), Westring(), kMbOk), 'y');
+}
+
 TEST(MessageBox, DetailLineIsShortened) {
     const std::u32string path = U"/home/user/" + std::u32string(100, U'd') + U"/name.txt";
     const std::u32string shortened = ShortenPath(path, 72);

@@ -103,4 +103,22 @@ TEST(ProgressThread, DirectoryProgressSpinsAndCounts) {
     EXPECT_TRUE(hook(5)) << "Esc cancels the reading";
 }
 
+TEST(ProgressThread, DirectoryProgressArmsTheBreakKey) {
+    THeadlessScreen screen;
+    ASSERT_EQ(BreakRequest().load(), BreakState::Idle);
+    {
+        DirReadProgress progress({std::chrono::hours(1), std::chrono::hours(1)});
+        EXPECT_EQ(BreakRequest().load(), BreakState::Armed);
+        EXPECT_FALSE(progress.Report(1));
+        BreakRequest().store(BreakState::Requested); // what the Break key does
+        EXPECT_TRUE(progress.Report(2));
+    }
+    EXPECT_EQ(BreakRequest().load(), BreakState::Idle) << "disarmed when the read ends";
+    // An operation that armed it already keeps it armed after the read.
+    BreakRequest().store(BreakState::Armed);
+    { DirReadProgress progress({std::chrono::hours(1), std::chrono::hours(1)}); }
+    EXPECT_EQ(BreakRequest().load(), BreakState::Armed);
+    BreakRequest().store(BreakState::Idle);
+}
+
 } // namespace
