@@ -2,10 +2,14 @@
 #include "console/gtk/gtk_frontend.h"
 #include "shell/startup.h"
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
+    // Character classes and case mapping of the string layer follow the
+    // user's locale.
+    std::setlocale(LC_ALL, "");
     std::vector<std::string> args(argv + 1, argv + argc);
     return ox::RunProgram(args, argv[0], [] {
         ox::TFrontendHandle handle;
