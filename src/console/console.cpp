@@ -38,6 +38,9 @@ CConsole::CConsole(std::unique_ptr<IConsoleFrontend> frontend, int columns, int 
 
 CConsole::~CConsole() {
     if (g_console == this) g_console = nullptr;
+    // The front-end's thread reads cells and pushes events: it is stopped and
+    // gone before any other member is destroyed.
+    m_frontend.reset();
 }
 
 bool CConsole::SetSize(int columns, int lines, const std::string& fontFamily, int fontSize) {
@@ -52,8 +55,14 @@ bool CConsole::SetSize(int columns, int lines, const std::string& fontFamily, in
         m_selectionActive = false;
         m_selectionAnchored = false;
     }
-    // The front-end may wait for its own thread here, which reads cells.
-    m_metrics = m_frontend->Resize(columns, lines, m_fontFamily, m_fontSize);
+    // The front-end may wait for its own thread here, which reads cells, so
+    // the mutex is not held across the call.
+    const TFontMetrics metrics = m_frontend->Resize(columns, lines, FontFamily(), FontSize());
+    {
+        // Mouse handlers on the front-end's thread read the metrics.
+        std::lock_guard lock(ConsoleMutex());
+        m_metrics = metrics;
+    }
     Invalidate({0, 0, columns, lines});
     return true;
 }
@@ -75,12 +84,15 @@ int CConsole::Lines() const {
 }
 
 TFontMetrics CConsole::CellMetrics() const {
+    std::lock_guard lock(ConsoleMutex());
     return m_metrics;
 }
 std::string CConsole::FontFamily() const {
+    std::lock_guard lock(ConsoleMutex());
     return m_fontFamily;
 }
 int CConsole::FontSize() const {
+    std::lock_guard lock(ConsoleMutex());
     return m_fontSize;
 }
 

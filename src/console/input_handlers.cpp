@@ -60,11 +60,20 @@ int CellOf(double pixels, int cellSize) {
     if (cellSize <= 0 || pixels < 0) return 0;
     return static_cast<int>(pixels / cellSize);
 }
+
+struct TCellPos {
+    int column;
+    int line;
+};
+// SetSize may change the metrics on the application thread at any moment.
+TCellPos CellAtPixel(const CConsole& console, double x, double y) {
+    const TFontMetrics m = console.CellMetrics();
+    return {CellOf(x, m.cellWidth), CellOf(y, m.cellHeight)};
+}
 } // namespace
 
 void CConsole::HandleButton(ButtonKind kind, int gdkButton, double x, double y, uint32_t gdkState) {
-    const int column = CellOf(x, m_metrics.cellWidth);
-    const int line = CellOf(y, m_metrics.cellHeight);
+    const auto [column, line] = CellAtPixel(*this, x, y);
     if (kind == ButtonKind::Press && SelectionPress(column, line)) return;
     if (kind == ButtonKind::Release && SelectionRelease()) return;
     if (m_terminal != nullptr) return;
@@ -80,8 +89,7 @@ void CConsole::HandleButton(ButtonKind kind, int gdkButton, double x, double y, 
 }
 
 void CConsole::HandleMotion(double x, double y, uint32_t gdkState, int buttonMask) {
-    const int column = CellOf(x, m_metrics.cellWidth);
-    const int line = CellOf(y, m_metrics.cellHeight);
+    const auto [column, line] = CellAtPixel(*this, x, y);
     if (buttonMask != 0 && SelectionMotion(column, line)) return;
     if (m_terminal != nullptr) return;
     TEvent e;
@@ -99,8 +107,9 @@ void CConsole::HandleWheel(int direction, double x, double y, uint32_t gdkState)
     e.type = kEventWheel;
     e.code = direction > 0 ? 1 : -1;
     e.modifiers = static_cast<int32_t>(ModifiersFromGdkState(gdkState));
-    e.column = CellOf(x, m_metrics.cellWidth);
-    e.line = CellOf(y, m_metrics.cellHeight);
+    const TCellPos pos = CellAtPixel(*this, x, y);
+    e.column = pos.column;
+    e.line = pos.line;
     PushEvent(e);
 }
 

@@ -183,3 +183,45 @@ TEST(Console, TitleIconsBeepAndClipboardReachTheFrontend) {
     f.frontend->SetClipboardText("\xE2\x82\xAC 5");
     EXPECT_EQ(f.console->PasteFromClipboard(), U"\u20AC 5");
 }
+
+namespace {
+// A front-end that still delivers input while it is being torn down, as a
+// window thread does until it is joined.
+class CLateInputFrontend : public CHeadlessFrontend {
+public:
+    explicit CLateInputFrontend(bool& queueUsable) : m_queueUsable(queueUsable) {}
+    ~CLateInputFrontend() override {
+        if (!m_console) return;
+        m_console->HandleKey({0xFFBE, 0, 67, true, 0}); // F1
+        m_console->HandleMotion(9, 17, 0, 1);
+        m_queueUsable = m_console->Events().Size() == 2 && m_console->Columns() == 10;
+    }
+    CConsole* m_console = nullptr;
+
+private:
+    bool& m_queueUsable;
+};
+} // namespace
+
+TEST(Console, FrontendStopsBeforeTheConsoleMembersGo) {
+    bool queueUsable = false;
+    auto frontend = std::make_unique<CLateInputFrontend>(queueUsable);
+    CLateInputFrontend* raw = frontend.get();
+    auto console = std::make_unique<CConsole>(std::move(frontend), 10, 3);
+    raw->m_console = console.get();
+    console.reset();
+    EXPECT_TRUE(queueUsable) << "the front-end outlived the event queue or the cells";
+}
+
+TEST(Console, MouseCellsFollowTheMetricsOfTheLatestSetSize) {
+    TConsoleFixture f(10, 3);
+    const TFontMetrics m = f.console->CellMetrics();
+    EXPECT_EQ(m.cellWidth, CHeadlessFrontend::kCellWidth);
+    EXPECT_EQ(m.cellHeight, CHeadlessFrontend::kCellHeight);
+    f.console->HandleButton(CConsole::ButtonKind::DoublePress, 1, 3 * m.cellWidth + 1,
+                            2 * m.cellHeight - 1, 0);
+    TMouseRecord r;
+    ASSERT_EQ(f.console->GetKey(&r, 0), Key::Mouse);
+    EXPECT_EQ(r.column, 3);
+    EXPECT_EQ(r.line, 1);
+}
