@@ -63,6 +63,9 @@ TEST(FilterTest, MasksAndOperatorsAgainstNames) {
         {L"*.{cpp,h}", L"q.cpp", 1},
         {L"a)leftover", L"a", 1}, // text after the expression is ignored
         {L"*", L"anything", 1},
+        // Only a primary that starts with "%" is a test: this is a mask.
+        {L"*%size>", L"a%size>", 1},
+        {L"*%size>", L"a", 0},
     };
     for (const TNameCase& c : cases) {
         Westring error;
@@ -87,6 +90,9 @@ TEST(FilterTest, ErrorsCarryTheirMessage) {
         {L"%size!1", L"Invalid comparitor '!'"},
         {L"%size<>1", L"Value expected"},
         {L"%size>", L"Value expected"},
+        {L"* & %size>", L"Value expected"},
+        {L"!%size>", L"Value expected"},
+        {L"%size", L"Invalid comparitor ''"},
         {L"%timestamp>20150", L"Invalid timestamp value '20150'"},
         {L"%timestamp>2015010203040506", L"Invalid timestamp value '2015010203040506'"},
         {L"%timestamp>@/no/such/file", L"File '/no/such/file' not found"},

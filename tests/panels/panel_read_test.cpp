@@ -8,9 +8,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -139,12 +141,36 @@ TEST_F(PanelReadTest, SearchFlagsAndLinkAttributes) {
 }
 
 TEST_F(PanelReadTest, ReadOnlyFollowsTheProcessIds) {
-    Write("ro", 1, 0444);
-    EntryPtr e;
-    ASSERT_EQ(FindFileEntry(Dir() + L"/ro", e), 0);
-    EXPECT_TRUE(e->attrib & kAttrReadOnly);
-    ASSERT_EQ(FindFileEntry(Dir() + L"/alpha.txt", e), 0);
-    EXPECT_FALSE(e->attrib & kAttrReadOnly);
+    // Owner and group of each file are the process's own unless changed.
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool foreignOwner;
+        bool foreignGroup;
+        bool readOnly;
+    };
+    const Case cases[] = {
+        {"own-rw", 0644, false, false, false},
+        {"own-ro", 0444, false, false, true},
+        {"others-write", 0602, true, true, false},
+        {"group-write", 0660, true, false, false},
+        {"foreign-group-write", 0620, true, true, true},
+        {"foreign-owner-write", 0644, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, 1, c.mode);
+        ASSERT_EQ(chmod((m_dir + "/" + c.name).c_str(), c.mode), 0);
+        if (c.foreignOwner || c.foreignGroup) {
+            if (geteuid() != 0) continue; // only the superuser can give files away
+            ASSERT_EQ(chown((m_dir + "/" + c.name).c_str(), c.foreignOwner ? 65534 : geteuid(),
+                            c.foreignGroup ? 65534 : getegid()),
+                      0);
+        }
+        EntryPtr e;
+        ASSERT_EQ(FindFileEntry(Dir() + L"/" + Westring(c.name), e), 0);
+        EXPECT_EQ((e->attrib & kAttrReadOnly) != 0, c.readOnly);
+    }
 }
 
 TEST_F(PanelReadTest, HiddenFilesParentAndGroups) {
@@ -267,17 +293,36 @@ TEST_F(PanelReadTest, ErrorsThatGoToTheParent) {
     EXPECT_EQ(events.messages.size(), 1u);
 }
 
-TEST_F(PanelReadTest, UnreadableDirectoryGoesUp) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser passes every access check, so EACCES cannot happen";
-    ASSERT_EQ(mkdir((m_dir + "/locked").c_str(), 0000), 0);
+// Reads `locked` (mode 0000) below the fixture and reports what happened as
+// an exit code: 0 when the panel went up with one EACCES message.
+int ReadLockedDirectory(const std::string& dir) {
     CRecordingEvents events;
     CPanel panel;
     panel.SetEvents(&events);
-    EXPECT_EQ(panel.Reread(Dir() + L"/locked"), 0);
-    EXPECT_STREQ(panel.Directory().ToUtf8().Text(), m_dir.c_str());
-    ASSERT_EQ(events.messages.size(), 1u);
-    EXPECT_EQ(events.messages[0], strerror(EACCES));
+    if (panel.Reread(Westring(dir.c_str()) + L"/locked") != 0) return 10;
+    if (panel.Directory().ToUtf8() != Estring(dir.c_str())) return 11;
+    if (events.messages.size() != 1 || events.messages[0] != strerror(EACCES)) return 12;
+    return 0;
+}
+
+TEST_F(PanelReadTest, UnreadableDirectoryGoesUp) {
+    ASSERT_EQ(mkdir((m_dir + "/locked").c_str(), 0000), 0);
+    if (geteuid() != 0) {
+        EXPECT_EQ(ReadLockedDirectory(m_dir), 0);
+        return;
+    }
+    // The superuser passes every access check: read as "nobody" in a child.
+    ASSERT_EQ(chmod(m_dir.c_str(), 0755), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0) _exit(20);
+        _exit(ReadLockedDirectory(m_dir));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: wrong result, 11: did not go up, 12: message";
 }
 
 TEST_F(PanelReadTest, SortModeKeepsTheCursorAndLinkTargetsAreCached) {
