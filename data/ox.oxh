@@ -5,7 +5,7 @@
 # lines within 74 columns). Lines starting with "#" before the first topic
 # are comments. Topic numbers are fixed by the program: 1 contents, 6 the
 # confirmations dialog, 100-104 the pull-down menus (Left, Files, Commands,
-# Options, Right).
+# Options, Right). Describe only what the program does now.
 
 @topic 1 OX/L help - contents
 OX/L is a two-panel file manager drawn as a text screen in its own window.
@@ -18,6 +18,7 @@ Topics:
   6  Confirmations
   7  The viewer
   8  The editor
+  9  Dialogs and input fields
   100-104  The pull-down menus (Left, Files, Commands, Options, Right)
 
 In this window: Up, Down, PgUp, PgDn, Home and End scroll the text;
@@ -26,17 +27,18 @@ Esc closes the window.
 
 @topic 2 The panels
 Two panels show a directory each; one of them is active and holds the
-cursor. Enter on a directory opens it, on ".." goes up, on an archive lists
-its members, and on another file runs the command associated with it.
+cursor, and Tab makes the other one active. Enter on a directory opens it;
+Enter on ".." (or Backspace) goes up to the parent directory.
 
 Each panel has a display style (Brief, Full, Wide, Brief-Wide, Unix
-detail), a sort order (name, extension, time, size, unsorted, reversed) and
-an optional filter. The Left and Right menus set them for each panel.
+detail), a sort order (name, extension, time, size, unsorted, reversed)
+and an optional filter. The Left and Right menus set them for each
+panel; a panel can also show the directory tree or the information view.
 
 Insert tags the entry under the cursor. Grey + and Grey - tag and untag
 entries that match a mask, Grey * inverts the tags and Alt+Grey + restores
-the last selection. Typing letters while the command line is empty searches
-the panel for a name beginning with them.
+the last selection. Alt with letters searches the panel for a name that
+begins with them; Alt+Up and Alt+Down go to the previous and next match.
 
 Ctrl+H shows or hides hidden files, Ctrl+R re-reads the active panel,
 Ctrl+U swaps the panels and Ctrl+L shows the information view.
@@ -58,32 +60,20 @@ the current directory in that slot.
 Holding Shift, Ctrl or Alt shows that key set on the bottom line.
 
 @topic 4 File operations
-F5 copies and F6 moves or renames the tagged entries, or the entry under
-the cursor when nothing is tagged, to the directory of the other panel or
-to a path you type. Directories are copied with everything in them. When a
-target exists you are asked whether to overwrite it, skip it, or do the
-same for all such files; errors offer Retry, Skip and Cancel.
-
-F7 makes a directory. F8 deletes; a directory that is not empty asks once
-more before its whole tree goes. Shift+F8 deletes a file by name.
-
-Ctrl+A changes attributes and permissions, Ctrl+C the case of names, and
-"File Date/Time" in the Files menu the modification time. Ctrl+Shift+F5
-makes a symbolic link, Ctrl+Shift+F9 synchronises two directories, and
-Ctrl+K compares the directories of the two panels.
-
-Long operations show their progress after a second; Esc stops them
-between files.
+These keys are for working on the tagged entries, or on the entry under
+the cursor when nothing is tagged:
+  F5 copy, F6 rename or move, F7 make a directory, F8 delete,
+  Shift+F8 delete one file by name, Ctrl+A attributes and permissions,
+  Ctrl+C the case of names, Ctrl+Shift+F5 a symbolic link,
+  Ctrl+Shift+F9 synchronise two directories.
+Ctrl+K compares the directories of the two panels and Ctrl+Q works out
+the sizes of directories.
 
 @topic 5 The command line
-Text typed while the panels are shown goes to the command line below them.
-Enter runs the command in the active panel's directory through your shell;
-its output appears on the screen, which Ctrl+O shows at any time.
-
-Commands "cd" and a few others are carried out by OX/L itself. Alt+F8 lists
-earlier commands. The user menu (F2) and the file associations run command
-templates in which "!" sequences stand for the current file name, the
-tagged names and the directories of the panels.
+The line above the key bar is the command line, for commands to be run in
+the active panel's directory. Alt+F8 lists the commands used before, and
+Ctrl+O shows the screen of command output. F2 is for the user menu of
+commands.
 
 @topic 6 Confirmations
 This dialog (Options menu, "Confirmations") chooses which questions are
@@ -101,17 +91,33 @@ OK keeps the choice (it is saved with the setup), Cancel leaves everything
 as it was, Help shows this page.
 
 @topic 7 The viewer
-F3 shows the file under the cursor in the internal viewer (Alt+F3 uses the
-alternate viewer named in the configuration). The viewer shows files of any
-size as text or as hex, with syntax colouring and a choice of character
-sets. The status line shows the name, the size and the position. Esc
-leaves the viewer.
+F3 is for viewing the file under the cursor, as text or as hex; Alt+F3
+uses the alternate viewer named in the configuration and Shift+F3 asks
+for the name of the file to view.
 
 @topic 8 The editor
-F4 edits the file under the cursor in the internal editor (Alt+F4 uses the
-alternate editor). The editor has undo, search and replace, text encodings
-and syntax colouring; it asks before leaving with unsaved changes. Shift+F4
-asks for the name of a file to edit.
+F4 is for editing the file under the cursor; Alt+F4 uses the alternate
+editor named in the configuration and Shift+F4 asks for the name of the
+file to edit.
+
+@topic 9 Dialogs and input fields
+Tab and Shift+Tab move between the groups of a dialog (a block of check
+boxes, a set of radio buttons, a row of buttons, a field); the arrow keys
+move inside a group. Alt with the highlighted letter of a label works from
+anywhere in the dialog. Space switches a check box. Enter presses the
+button that has the focus (OK elsewhere), Esc cancels. A right-button
+click acts like Enter; a click outside the dialog cancels it.
+
+Input fields: Home, End, Left, Right; Ctrl+Left and Ctrl+Right move by
+words. Shift with these keys selects text. Backspace and Del delete,
+Ctrl+Backspace deletes the word on the left. Ctrl+C or Ctrl+Ins copies the
+selection, Ctrl+X or Shift+Del cuts it, Ctrl+V or Shift+Ins pastes, Ctrl+W
+copies the word at the cursor, and Ctrl+Q inserts the next key as it is.
+Alt+Down opens the list of earlier entries when the field keeps one.
+
+Lists: Up, Down, PgUp, PgDn, Home and End move; typing letters jumps to
+the next item that begins with them (a pause of a second starts afresh);
+Enter or a double click chooses.
 
 @topic 100 The Left menu
 Settings of the left panel:
@@ -152,7 +158,8 @@ closes. The Right menu has the same items for the right panel.
   Compare Directories  mark differences between the panels (Ctrl+K)
   Synchronize          make two directory trees alike (Ctrl+Shift+F9)
   Calculate Dir Size   sizes of the tagged directories (Ctrl+Q)
-  Open GUI File Window the directory in the desktop's file manager (Ctrl+W)
+  Open GUI File Window the directory in the desktop's file manager
+                       (Ctrl+W)
   Edit Associations    the commands run for file types
   Edit User Menu       the user menu file
 

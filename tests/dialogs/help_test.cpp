@@ -3,6 +3,7 @@
 #include "dialog_test_support.h"
 #include "dialogs/confirmations_dialog.h"
 #include "dialogs/help_viewer.h"
+#include "dialogs/wide_text.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,14 @@ TEST(HelpText, TheShippedFileHasTheFixedTopics) {
     ASSERT_TRUE(text.Load(OX_SOURCE_DIR "/data/ox.oxh"));
     for (int topic : {1, 6, 100, 101, 102, 103, 104})
         EXPECT_NE(text.Topic(topic), nullptr) << "topic " << topic;
+    // The help window is 78 columns wide on an 80-column screen: longer
+    // lines would be cut.
+    for (int topic = 0; topic < 1000; ++topic) {
+        const THelpTopic* t = text.Topic(topic);
+        if (!t) continue;
+        for (const std::u32string& line : t->lines)
+            EXPECT_LE(line.size(), 74u) << "topic " << topic << ": " << U32ToUtf8(line);
+    }
 }
 
 TEST(HelpViewer, SearchFindsAndSearchAgainMoves) {
