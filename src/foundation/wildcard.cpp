@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -97,11 +98,39 @@ template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
     return Upper(*pattern++) == Upper(*name);
 }
 
-template <class Ch> bool Match(const Ch* pattern, const Ch* name);
+// One match of a pattern against a name. The plain recursive search tries
+// every suffix at every "*", which is exponential in the number of stars
+// ("*a*a*a*a*a*a*b" against a long run of "a"s never ends). The result of the
+// rest of the pattern against a given suffix never changes, so each "*"
+// remembers the lowest name position from which all suffixes were already
+// tried in vain; a later visit at or past it fails at once.
+template <class Ch> class Matcher {
+public:
+    Matcher(const Ch* pattern, const Ch* name) : m_pattern(pattern), m_name(name) {
+        int stars = 0;
+        int length = 0;
+        for (const Ch* p = pattern; *p; ++p, ++length)
+            stars += *p == Ch('*');
+        // A single star cannot blow up; more than one gets the memory.
+        if (stars > 1) m_failedFrom.assign(static_cast<size_t>(length), -1);
+    }
+
+    bool Match(const Ch* pattern, const Ch* name);
+
+private:
+    bool MatchAlternatives(const Ch* pattern, const Ch* name);
+    bool MatchStar(const Ch* star, const Ch* name);
+
+    const Ch* m_pattern;
+    const Ch* m_name;
+    // Per pattern offset of a "*": every suffix from this name offset on has
+    // failed (-1: nothing known yet).
+    std::vector<int> m_failedFrom;
+};
 
 // Tries the alternatives of "{...}" at pattern; false when none leads to a
 // match or the braces are not closed (then "{" is an ordinary character).
-template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name) {
+template <class Ch> bool Matcher<Ch>::MatchAlternatives(const Ch* pattern, const Ch* name) {
     // Find the closing brace, stepping over complete sets that may hold "," or "}".
     const Ch* close = pattern + 1;
     while (*close && *close != Ch('}'))
@@ -124,16 +153,23 @@ template <class Ch> bool MatchAlternatives(const Ch* pattern, const Ch* name) {
     return false;
 }
 
-template <class Ch> bool Match(const Ch* pattern, const Ch* name) {
+template <class Ch> bool Matcher<Ch>::MatchStar(const Ch* star, const Ch* name) {
+    const Ch* pattern = star + 1;
+    if (*pattern == 0) return true;
+    int* failedFrom = m_failedFrom.empty() ? nullptr : &m_failedFrom[star - m_pattern];
+    const int at = static_cast<int>(name - m_name);
+    if (failedFrom && *failedFrom >= 0 && at >= *failedFrom) return false;
+    for (const Ch* rest = name;; ++rest) {
+        if (Match(pattern, rest)) return true;
+        if (*rest == 0) break;
+    }
+    if (failedFrom) *failedFrom = at;
+    return false;
+}
+
+template <class Ch> bool Matcher<Ch>::Match(const Ch* pattern, const Ch* name) {
     while (*pattern) {
-        if (*pattern == Ch('*')) {
-            ++pattern;
-            if (*pattern == 0) return true;
-            for (const Ch* rest = name;; ++rest) {
-                if (Match(pattern, rest)) return true;
-                if (*rest == 0) return false;
-            }
-        }
+        if (*pattern == Ch('*')) return MatchStar(pattern, name);
         if (*pattern == Ch('{')) {
             if (MatchAlternatives(pattern, name)) return true;
             if (*name == 0 || Upper(*name) != Ch('{')) return false;
@@ -150,9 +186,13 @@ template <class Ch> bool Match(const Ch* pattern, const Ch* name) {
 } // namespace
 
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name) {
-    return Match(pattern ? pattern : L"", name ? name : L"");
+    pattern = pattern ? pattern : L"";
+    name = name ? name : L"";
+    return Matcher<wchar_t>(pattern, name).Match(pattern, name);
 }
 
 bool WildcardMatch(const char* pattern, const char* name) {
-    return Match(pattern ? pattern : "", name ? name : "");
+    pattern = pattern ? pattern : "";
+    name = name ? name : "";
+    return Matcher<char>(pattern, name).Match(pattern, name);
 }

@@ -1,6 +1,6 @@
 // CStreamReadFilterXz: decompresses xz through liblzma, with concatenated
-// streams decoding as one. Each Read makes one decoder call and may deliver
-// 0 bytes while headers are consumed. Corrupt or truncated input gives a
+// streams decoding as one. Each Read refills and decodes until some bytes
+// come out; it delivers 0 bytes only at the end of the input. Corrupt or truncated input gives a
 // decompression error record ("XZ Decompression error " and the liblzma
 // status) and the filter stays failed.
 #pragma once

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -233,6 +235,49 @@ TEST_F(StreamsTest, ReadLineDropsCarriageReturnsAndReportsTheEnd) {
             EXPECT_EQ(std::string(line.Text(), line.Length()), expected);
         }
         EXPECT_FALSE(source.ReadLine(line));
+    }
+}
+
+// A source that hands out its bytes a few at a time, as a pipe would.
+class TrickleSource : public CStreamReadBase {
+public:
+    explicit TrickleSource(std::string bytes) : m_bytes(std::move(bytes)) {}
+    bool Read(void* buffer, size_t& length) override {
+        length = std::min({length, size_t{7}, m_bytes.size() - m_at});
+        std::memcpy(buffer, m_bytes.data() + m_at, length);
+        m_at += length;
+        return length > 0;
+    }
+
+private:
+    std::string m_bytes;
+    size_t m_at = 0;
+};
+
+TEST_F(StreamsTest, FiltersOverASourceOfShortReads) {
+    // Each refill brings fewer bytes than a header holds, so many decoder
+    // calls produce nothing; the filter must still hand out every byte and
+    // every line, and end only at the real end.
+    const std::string first = SampleText(300, 9);
+    const std::string second = SampleText(5, 10);
+    for (const CodecInfo& c : kCodecs) {
+        const std::string packed = Compress(c, first, std::string(c.name) + "1") +
+                                   Compress(c, second, std::string(c.name) + "2");
+        const std::string expected = c.codec == Codec::Gzip ? first : first + second;
+        {
+            TrickleSource source(packed);
+            const auto filter = MakeFilter(c.codec, &source);
+            EXPECT_TRUE(Drain(*filter) == expected) << c.name;
+        }
+        TrickleSource source(packed);
+        const auto filter = MakeFilter(c.codec, &source);
+        std::string joined;
+        Estring line;
+        for (int guard = 0; guard < 100000 && filter->ReadLine(line); ++guard)
+            joined.append(line.Text(), line.Length()).push_back('\n');
+        EXPECT_TRUE(joined == expected) << c.name << ": " << joined.size() << " of "
+                                        << expected.size() << " bytes came as lines";
+        EXPECT_EQ(filter->GetError().kind, TStreamError::kNone) << c.name;
     }
 }
 

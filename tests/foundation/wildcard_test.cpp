@@ -65,6 +65,17 @@ const Case kCases[] = {
     {L"?", L"\U0001F600", true},
     {L"[^a]", L"\U0001F600", true}, // above U+FFFF: only negated sets hold it
     {L"[a]", L"\U0001F600", false},
+    // Many stars against a long name that almost matches: a plain backtracking
+    // search takes exponential time here and never finishes.
+    {L"*a*a*a*a*a*a*a*a*b",
+     L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+    {L"*a*a*a*a*a*a*a*a*b",
+     L"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaab", true},
+    {L"*{ab,a}*{ab,a}*{ab,a}*c",
+     L"abababababababababababababababababababababababababababababababababababd", false},
+    {L"*{ab,a}*{ab,a}*{ab,a}*c", L"xaxabxaxc", true},
+    {L"*?*?*", L"a", false},
+    {L"*?*?*", L"ab", true},
 };
 
 TEST(Wildcard, WideTable) {
