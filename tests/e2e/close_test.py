@@ -15,8 +15,9 @@ class CloseTest(unittest.TestCase):
             r = subprocess.run([os.environ["OX_CLOSE_WINDOW"], s.window], env=s.env,
                                capture_output=True, text=True, timeout=20)
             self.assertEqual(r.returncode, 0, r.stderr)
-            self.assertEqual(s.wait_exit(), 0, s.stderr())
-            self.assertEqual(s.key_log_lines()[-1][0], "10044")  # seen as F10
+            self.assertEqual(s.confirm_quit(), 0, s.stderr())
+            # Seen as F10 (then the Enter that answered the question).
+            self.assertEqual([c for c, _ in s.key_log_lines()], ["10044", "d"])
 
     def test_f10_quits_and_writes_the_cd_script(self):
         with tempfile.TemporaryDirectory() as tmp:
@@ -25,7 +26,7 @@ class CloseTest(unittest.TestCase):
             os.mkdir(start)
             with oxe2e.Session(os.environ["OX_BINARY"], args=["-x", script, "-L", start]) as s:
                 s.key("F10")
-                self.assertEqual(s.wait_exit(), 0, s.stderr())
+                self.assertEqual(s.confirm_quit(), 0, s.stderr())
             with open(script, "rb") as f:
                 self.assertEqual(f.read(), b':\r\ncd "' + start.encode() + b'"\r\n')
 

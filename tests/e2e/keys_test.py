@@ -45,7 +45,7 @@ class KeysTest(unittest.TestCase):
                         self.assertEqual(got_mods & 7, mods & 7)
             self.assertEqual(len(keys), len(cases))
             s.key("F10")
-            self.assertEqual(s.wait_exit(), 0)
+            self.assertEqual(s.confirm_quit(), 0, s.stderr())
 
 
 if __name__ == "__main__":

@@ -265,6 +265,20 @@ class Session:
             raise E2EError("%s (last dump: keys %s, waiting %s)"
                            % (e, d and d.keys, d and d.waiting))
 
+    QUIT_QUESTION = "Are you sure you want to exit OX/L ?"
+
+    def wait_for_screen(self, what, check, timeout=DEFAULT_TIMEOUT):
+        """Polls fresh dumps until check(dump) is true; returns that dump."""
+        return poll(what, lambda: (lambda d: d if check(d) else None)(self.dump()), timeout,
+                    0.05)
+
+    def confirm_quit(self):
+        """Waits for the quit question (after F10 or the close button),
+        answers it with Enter and returns the program's exit status."""
+        self.wait_for_screen("the quit question", lambda d: d.find(self.QUIT_QUESTION) >= 0)
+        self.key("Return")
+        return self.wait_exit()
+
     def key_log_lines(self):
         try:
             with open(self.key_log) as f:
