@@ -16,7 +16,7 @@ constexpr uint32_t BackSpace = 0xFF08, Tab = 0xFF09, Return = 0xFF0D, Escape = 0
                    KpInsert = 0xFF9E, KpDelete = 0xFF9F, KpMultiply = 0xFFAA, KpAdd = 0xFFAB,
                    KpSubtract = 0xFFAD, KpDecimal = 0xFFAE, Kp0 = 0xFFB0, F1 = 0xFFBE, F11 = 0xFFC8,
                    F12 = 0xFFC9, ShiftL = 0xFFE1, ShiftR = 0xFFE2, ControlL = 0xFFE3,
-                   ControlR = 0xFFE4, AltL = 0xFFE9, AltR = 0xFFEA;
+                   ControlR = 0xFFE4, MetaL = 0xFFE7, MetaR = 0xFFE8, AltL = 0xFFE9, AltR = 0xFFEA;
 } // namespace Ks
 
 constexpr uint32_t kAny = ~0u;
@@ -112,7 +112,9 @@ std::vector<TEntry> BuildTable() {
     for (const TEntry& e : punctuation)
         t.push_back(e);
 
-    for (uint32_t k : {Ks::ShiftL, Ks::ShiftR, Ks::ControlL, Ks::ControlR, Ks::AltL, Ks::AltR})
+    // The Alt keys give Meta_L/Meta_R while Shift is held on the usual layouts.
+    for (uint32_t k : {Ks::ShiftL, Ks::ShiftR, Ks::ControlL, Ks::ControlR, Ks::AltL, Ks::AltR,
+                       Ks::MetaL, Ks::MetaR})
         t.push_back({k, kAny, Key::ModifierChange});
     return t;
 }
@@ -141,9 +143,15 @@ uint32_t ModifiersFromGdkState(uint32_t gdkState) {
     return m;
 }
 
+namespace {
+bool IsAltKeyval(uint32_t keyval) {
+    return keyval == Ks::AltL || keyval == Ks::AltR || keyval == Ks::MetaL || keyval == Ks::MetaR;
+}
+} // namespace
+
 bool IsModifierKeyval(uint32_t keyval) {
     return keyval == Ks::ShiftL || keyval == Ks::ShiftR || keyval == Ks::ControlL ||
-           keyval == Ks::ControlR || keyval == Ks::AltL || keyval == Ks::AltR;
+           keyval == Ks::ControlR || IsAltKeyval(keyval);
 }
 
 char32_t KeyvalToUnicode(uint32_t keyval) {
@@ -175,7 +183,7 @@ TKeyOutcome TranslateKeyEvent(const TKeyInput& in) {
     // GDK reports the state from before the event: apply the modifier key itself.
     if (in.keyval == Ks::ShiftL || in.keyval == Ks::ShiftR) state ^= GdkState::Shift;
     if (in.keyval == Ks::ControlL || in.keyval == Ks::ControlR) state ^= GdkState::Control;
-    if (in.keyval == Ks::AltL || in.keyval == Ks::AltR) state ^= GdkState::Mod1;
+    if (IsAltKeyval(in.keyval)) state ^= GdkState::Mod1;
 
     if (in.keyval == kBreakKeyval) {
         out.action = in.press ? KeyAction::Break : KeyAction::Ignore;

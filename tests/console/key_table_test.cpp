@@ -122,7 +122,7 @@ TEST(KeyTable, DigitsAndPunctuation) {
 }
 
 TEST(KeyTable, ModifierKeysInAnyState) {
-    for (uint32_t k : {0xFFE1u, 0xFFE2u, 0xFFE3u, 0xFFE4u, 0xFFE9u, 0xFFEAu})
+    for (uint32_t k : {0xFFE1u, 0xFFE2u, 0xFFE3u, 0xFFE4u, 0xFFE7u, 0xFFE8u, 0xFFE9u, 0xFFEAu})
         for (uint32_t state : {N, S, C, A, CS, AS, CA, 13u})
             EXPECT_EQ(LookupKeyTable(k, state), Key::ModifierChange) << std::hex << k;
 }
@@ -186,6 +186,18 @@ TEST(KeyEvent, RulesAroundTheTable) {
          KeyAction::Queue,
          Key::ModifierChange,
          0,
+         0},
+        {"Alt pressed while Shift is held arrives as Meta_L",
+         {0xFFE7, S, 64, true, 0},
+         KeyAction::Queue,
+         Key::ModifierChange,
+         Mod::Alt | Mod::Shift,
+         0},
+        {"Meta_L release with Shift still held",
+         {0xFFE7, S | A, 64, false, 0},
+         KeyAction::Queue,
+         Key::ModifierChange,
+         Mod::Shift,
          0},
         {"Ctrl press",
          {0xFFE3, S, 37, true, 0},
