@@ -107,8 +107,9 @@ private:
         if (dot || (parent && m_root)) return;
         const bool dir = e->IsDirectory();
         if (!dir && !e->IsLink()) m_p.m_directoryTotal += e->size;
-        // Links to directories are not part of the tree.
-        if (dir && !parent && !e->IsLink()) m_p.m_subdirs.Add(e->name);
+        // A link to a directory is listed too, as the tree scan lists it: a
+        // leaf there, so the two never disagree about a directory's children.
+        if (dir && !parent) m_p.m_subdirs.Add(e->name);
         if (!Options().Hidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
         if (!dir && m_filtered && !m_p.m_filter.Matches(*e)) return;
         e->groupKey = parent                      ? kGroupParent

@@ -2,6 +2,7 @@
 // the panels use.
 #include "foundation/options.h"
 #include "foundation/string_collection.h"
+#include "panels/panel.h"
 #include "panels/tree.h"
 #include "panels/tree_link.h"
 #include "panels/tree_scan.h"
@@ -13,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,46 @@ TEST_F(TreeScanTest, ScanFindsDirectoriesOnlyAndCountsThem) {
     EXPECT_EQ(Outline(tree), "0:/\n1:.hidden\n1:A\n2:loop\n1:b\n2:deep\n");
     EXPECT_EQ(lastCount, 5);
     EXPECT_TRUE(tree.modified);
+}
+
+// Hands panel reads below `top` to a tree scanned from `top`.
+class CRootedLink : public IPanelTreeLink {
+public:
+    CRootedLink(CTree& tree, const std::string& top) : m_tree(tree), m_top(top) {}
+    int64_t DirectorySize(const Westring&) override { return -1; }
+    void DirectoryRead(const Westring& directory, const FnStringCollection& subdirs,
+                       uint64_t totalSize) override {
+        std::vector<Westring> names;
+        for (int i = 0; i < subdirs.Count(); ++i)
+            names.push_back(*subdirs.At(i));
+        const std::string dir = directory.ToUtf8().Text();
+        (void)m_tree.UpdateFromRead(Westring(dir.substr(m_top.size()).c_str()), names,
+                                    int64_t(totalSize));
+    }
+
+private:
+    CTree& m_tree;
+    std::string m_top;
+};
+
+TEST_F(TreeScanTest, PanelReadAgreesWithTheScan) {
+    MakeDir("A");
+    MakeDir("A/sub");
+    MakeDir("A/.hidden");
+    std::ofstream(m_dir + "/A/file.txt") << "xyz";
+    ASSERT_EQ(symlink((m_dir + "/A/sub").c_str(), (m_dir + "/A/link").c_str()), 0);
+    CTree tree({L'/', 0});
+    ASSERT_EQ(ScanTree(tree, {}, m_dir.c_str()), ScanResult::Complete);
+    const std::string scanned = Outline(tree);
+    tree.modified = false;
+    CRootedLink link(tree, m_dir);
+    CPanel panel;
+    panel.SetTreeLink(&link);
+    ASSERT_EQ(panel.Reread(Westring((m_dir + "/A").c_str())), 0);
+    // Hidden directories and links to directories are children either way.
+    EXPECT_EQ(Outline(tree), scanned);
+    EXPECT_FALSE(tree.modified);
+    EXPECT_EQ(tree.DirectorySize(L"/A"), 3);
 }
 
 TEST_F(TreeScanTest, CancelKeepsWhatWasFound) {
@@ -161,6 +203,9 @@ TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
     subdirs.Insert(new Westring(L"b"));
     subdirs.Insert(new Westring(L"a"));
     link.DirectoryRead(L"/srv", subdirs, 1234);
+    // Sizes reach the panels only once switched on.
+    EXPECT_EQ(link.DirectorySize(L"/srv"), -1);
+    link.ShowSizes(true);
     EXPECT_EQ(link.DirectorySize(L"/srv"), 1234);
     EXPECT_EQ(link.DirectorySize(L"/srv/a"), -1);
     EXPECT_EQ(link.DirectorySize(L"/nowhere"), -1);
