@@ -95,6 +95,9 @@ void Win::DrawFrame(uint8_t attr) {
 }
 
 Win::~Win() {
+    // A hidden window holds its own image, not what is under it: the screen
+    // already shows the covered cells.
+    if (m_hidden) return;
     const TCellRect r = SavedRect();
     m_console.WriteCells(r.column, r.line, r.width, r.height, m_saved.data());
 }

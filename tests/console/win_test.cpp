@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 TEST(Win, PlacementRules) {
     TConsoleFixture f(80, 25);
     struct TCase {
@@ -68,6 +70,16 @@ TEST(Win, FrameShadowAndRestore) {
         EXPECT_EQ(f.console->CellAt(2, 1).ch, U'\u2554');
     }
     EXPECT_EQ(f.console->ReadCells(0, 0, 20, 8), before);
+
+    // Destroyed while hidden: the window does not come back.
+    {
+        Win w(*f.console, 2, 1, 9, 4, 0x30, 0x3F);
+        w.Hide(true);
+        f.console->WriteString(0, 7, std::u32string_view(U"later"), 0x4E);
+    }
+    const std::vector<TCell> after = f.console->ReadCells(0, 0, 20, 7);
+    EXPECT_TRUE(std::equal(after.begin(), after.end(), before.begin()));
+    EXPECT_EQ(f.Row(7).substr(0, 5), U"later");
 }
 
 TEST(Win, NoShadowWhenSwitchedOffOrUnframed) {
