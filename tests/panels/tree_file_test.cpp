@@ -140,6 +140,23 @@ TEST_F(TreeFileTest, ForeignVolumeShortOrMissingFileGivesLoneRoot) {
     EXPECT_TRUE(missing.loaded);
 }
 
+TEST_F(TreeFileTest, VolumeNumberIsLittleEndianAndTheRootTakesTheDrive) {
+    const uint32_t volume = 0x04030201;
+    WriteFile(std::string("\x04\x03\x02\x01", 4) + "0/\n1usr\n");
+    CTree bigEndian({L'/', volume});
+    LoadTree(bigEndian, m_path);
+    EXPECT_EQ(Outline(bigEndian), "0:/\n");
+
+    // The root's first character is the tree's drive, whatever was stored.
+    WriteFile(std::string("\x01\x02\x03\x04", 4) + "0x\n1usr\n");
+    CTree tree({L'/', volume});
+    LoadTree(tree, m_path);
+    EXPECT_EQ(Outline(tree), "0:/\n1:usr\n");
+    tree.modified = true;
+    ASSERT_EQ(SaveTree(tree, m_path), 0);
+    EXPECT_EQ(ReadFile(), std::string("\x01\x02\x03\x04", 4) + "0/\n1usr\n");
+}
+
 TEST_F(TreeFileTest, NamesTheReaderWouldRejectAreNotWritten) {
     CTree tree({L'/', 0});
     tree.loaded = true;
