@@ -266,7 +266,7 @@ private:
     bool m_unmapped = false;
     CEventQueue m_events;
     std::vector<TCell> m_cells;
-    ITerminalSession* m_terminal = nullptr;
+    std::atomic<ITerminalSession*> m_terminal{nullptr}; // read by the window thread
     int m_updateDepth = 0;
     TCellRect m_dirty;
     // Mouse selection, inclusive coordinates.

@@ -29,8 +29,8 @@ bool CConsole::HandleKeyNeedsInputMethod(const TKeyInput& key) {
         return false;
     }
     case KeyAction::Queue:
-        if (m_terminal != nullptr)
-            m_terminal->Key(out.code, out.modifiers);
+        if (ITerminalSession* terminal = m_terminal)
+            terminal->Key(out.code, out.modifiers);
         else
             PushKeyEvent(out.code, out.modifiers, out.character);
         RestartBlink();
@@ -47,8 +47,8 @@ void CConsole::HandleKey(const TKeyInput& key) {
 
 void CConsole::HandleCommit(std::string_view utf8) {
     for (char32_t ch : Utf8ToU32(utf8)) {
-        if (m_terminal != nullptr)
-            m_terminal->Character(ch);
+        if (ITerminalSession* terminal = m_terminal)
+            terminal->Character(ch);
         else
             PushKeyEvent(static_cast<TKeyCode>(ch), 0, ch);
         RestartBlink();

@@ -10,8 +10,8 @@ bool IsPrintable(char32_t ch) {
 } // namespace
 
 void CConsole::TeletypeWrite(std::string_view utf8) {
-    if (m_terminal != nullptr) {
-        m_terminal->WriteText(utf8);
+    if (ITerminalSession* terminal = m_terminal) {
+        terminal->WriteText(utf8);
         return;
     }
     const std::u32string text = Utf8ToU32(utf8);
