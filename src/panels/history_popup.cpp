@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kHistoryHelpTopic = 0;
+// "Keys of the panel screen": where the history keys are described.
+constexpr int kHistoryHelpTopic = 3;
 constexpr int kSearchFieldWidth = 55;
 
 std::u32string Wide32(const Westring& text) {
