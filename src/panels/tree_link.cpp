@@ -5,6 +5,7 @@
 #include <vector>
 
 int64_t CTreeLink::DirectorySize(const Westring& path) {
+    if (!m_showSizes) return -1;
     return m_trees.TreeFor(m_key)->DirectorySize(path);
 }
 

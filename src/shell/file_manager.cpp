@@ -55,6 +55,7 @@ int RunPanelsAndMainLoop(TStartupContext& context) {
     for (const std::string& message : context.messages)
         MessageBox(Westring(message.c_str()));
     loop.Run();
+    loop.SaveTree();
     context.activeDirectory = loop.ActiveDirectory().ToUtf8().Text();
     if (options.AutoSave) {
         // Nobody is left to read a message at exit; a failed save is quiet.

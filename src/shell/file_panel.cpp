@@ -50,14 +50,15 @@ Westring NormalPath(const Westring& path) {
 }
 
 CFilePanel::CFilePanel(CConsole& console, PanelSide side)
-    : m_panel(side), m_listing(m_panel), m_view(console, m_listing) {
+    : m_panel(side), m_listing(m_panel), m_view(console, m_listing), m_console(console) {
     m_panel.SetEvents(&Messages());
     const TOptions& o = Options();
     const bool left = side == PanelSide::Left;
     m_showing = left ? o.LeftShowing : o.RightShowing;
     m_type = left ? o.LeftType : o.RightType;
     m_width = left ? o.LeftWidth : o.RightWidth;
-    m_view.SetStyle(m_panel.Style());
+    // The tree style needs the tree; the main loop brings it (ShowTree).
+    m_view.SetStyle(m_panel.Style() == kStyleTree ? kStyleFull : m_panel.Style());
 }
 
 bool CFilePanel::ChangeDirectory(const Westring& path) {
@@ -102,10 +103,49 @@ bool CFilePanel::OpenCurrent() {
 void CFilePanel::Reread() {
     m_panel.Reread();
     m_view.SetListing(m_listing);
+    // Panel reads merge into the tree: show it afresh.
+    if (m_tree) {
+        m_tree->Browser().Rebuild();
+        m_tree->View().Invalidate();
+    }
 }
 
 void CFilePanel::SetStyle(int style) {
+    if (style == kStyleTree) return; // ShowTree
+    const bool leavingTree = m_tree != nullptr || m_panel.Style() == kStyleTree;
+    m_tree.reset();
+    m_followed.Clear();
     m_panel.SetStyle(style);
     m_view.SetStyle(style);
     (Side() == PanelSide::Left ? Options().LeftStyle : Options().RightStyle) = style;
+    // Sorting was held back while the tree was shown.
+    if (leavingTree && !m_panel.Directory().IsEmpty()) Reread();
+    m_view.Invalidate();
+}
+
+void CFilePanel::ShowTree(CTree& tree) {
+    m_tree = std::make_unique<CTreePanel>(m_console, tree);
+    m_followed.Clear();
+    m_panel.SetStyle(kStyleTree);
+    (Side() == PanelSide::Left ? Options().LeftStyle : Options().RightStyle) = kStyleTree;
+}
+
+Westring CFilePanel::TreeDirectory() const {
+    if (!m_tree) return Westring();
+    return Westring(m_tree->Browser().CurrentPath().c_str());
+}
+
+void CFilePanel::FollowDirectory(const Westring& directory) {
+    if (!m_tree || directory.IsEmpty() || std::wcscmp(directory.Text(), m_followed.Text()) == 0)
+        return;
+    m_followed = directory;
+    const Westring path = NormalPath(directory);
+    m_tree->Browser().ClearSearch();
+    m_tree->Browser().SelectPath(std::wstring(path.Text(), static_cast<size_t>(path.Length())));
+    m_tree->View().Invalidate();
+}
+
+PanelKeyResult CFilePanel::HandleKey(TKeyCode code, uint32_t modifiers) {
+    if (m_tree) return m_tree->HandleKey(code, modifiers);
+    return m_view.HandleKey(code, modifiers);
 }

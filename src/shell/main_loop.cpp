@@ -22,10 +22,12 @@ bool IsCharacter(TKeyCode code) {
 } // namespace
 
 CMainLoop::CMainLoop(CConsole& console, Estring configFile)
-    : m_console(console), m_configFile(std::move(configFile)), m_keyBar(console), m_clock(console),
-      m_menu(console) {
+    : m_console(console), m_configFile(std::move(configFile)), m_treeSetup(console),
+      m_keyBar(console), m_clock(console), m_menu(console) {
     m_panels[0] = std::make_unique<CFilePanel>(console, PanelSide::Left);
     m_panels[1] = std::make_unique<CFilePanel>(console, PanelSide::Right);
+    for (auto& panel : m_panels)
+        panel->Model().SetTreeLink(&m_treeSetup.Link());
     for (auto& panel : m_panels)
         panel->View().SetGroupPrompt([](TagMode mode, bool& includeDirs, CFilter& filter) {
             return RunSelectGroupDialog(mode, includeDirs, filter);
@@ -41,6 +43,8 @@ CMainLoop::~CMainLoop() {
 void CMainLoop::Start(const Westring& left, const Westring& right, bool rightActive) {
     Panel(0).ChangeDirectory(left);
     Panel(1).ChangeDirectory(right);
+    for (int side = 0; side < 2; ++side)
+        if (Panel(side).Model().Style() == kStyleTree) ShowTreeIn(side);
     m_active = rightActive ? 1 : 0;
     Relayout();
 }
@@ -73,6 +77,7 @@ void CMainLoop::RedrawChanged() {
         return;
     }
     m_console.BeginUpdate();
+    FollowTrees();
     for (int side = 0; side < 2; ++side)
         if (Panel(side).Showing() && Panel(side).Type() == kTypeFiles) Panel(side).View().Update();
     DrawCommandLine();
@@ -109,6 +114,7 @@ void CMainLoop::Dispatch(TKeyCode code, const TMouseRecord& mouse) {
         DispatchMenuCode(code);
         return;
     }
+    if (DispatchTreeKey(code, mouse)) return;
     if (DispatchPanelScreenKey(code, mouse)) return;
     // An Alt character without a binding is typed as its lower-case letter.
     if (mouse.character >= 1 && mouse.character <= 0xFFFF && (mouse.modifiers & Mod::Alt)) {
@@ -121,15 +127,28 @@ void CMainLoop::Dispatch(TKeyCode code, const TMouseRecord& mouse) {
         return;
     }
     if (Active().Type() == kTypeFiles && Active().Showing()) {
-        if (view.HandleKey(code, mouse.modifiers) == PanelKeyResult::Open) EnterCurrent();
+        if (Active().HandleKey(code, mouse.modifiers) == PanelKeyResult::Open) EnterCurrent();
     }
+}
+
+bool CMainLoop::DispatchTreeKey(TKeyCode code, const TMouseRecord& mouse) {
+    CFilePanel& panel = Active();
+    if (!panel.ShowsTree() || !panel.Showing() || panel.Type() != kTypeFiles) return false;
+    // Alt characters keep their bindings; plain typing searches the tree.
+    const bool typing = code >= 0x20 && IsCharacter(code) && code != 0x7F &&
+                        !(mouse.modifiers & (Mod::Alt | Mod::Ctrl));
+    if (!typing && code != Key::Enter && code != Key::CtrlEnter && code != Key::Backspace &&
+        code != Key::GreyPlus && code != Key::GreyMinus)
+        return false;
+    if (panel.HandleKey(code, mouse.modifiers) == PanelKeyResult::Open) EnterCurrent();
+    return true;
 }
 
 void CMainLoop::TypeCharacter(TKeyCode code, const TMouseRecord& mouse) {
     // The command line takes plain typing once it exists; the panel's quick
     // search takes Alt letters (and every letter while it runs).
     if (Active().Type() != kTypeFiles || !Active().Showing()) return;
-    Active().View().HandleKey(code, mouse.modifiers);
+    (void)Active().HandleKey(code, mouse.modifiers);
 }
 
 bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse) {
@@ -196,6 +215,9 @@ bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse)
         return true;
     case 0xC: // Ctrl+L
         ToggleInfo(1 - m_active);
+        return true;
+    case 0x11: // Ctrl+Q
+        ToggleTreeSizes();
         return true;
     case 0x12: // Ctrl+R
         Active().Reread();
@@ -313,8 +335,7 @@ void CMainLoop::DispatchMenuCode(TKeyCode code) {
         return;
     case TreeLeft:
     case TreeRight:
-        Activate(code == TreeLeft ? 0 : 1);
-        ShowTree();
+        ShowTreeIn(code == TreeLeft ? 0 : 1);
         return;
     case RereadLeft:
     case RereadRight: {

@@ -13,6 +13,7 @@
 #include "shell/file_panel.h"
 #include "shell/key_bar.h"
 #include "shell/menus.h"
+#include "shell/tree_setup.h"
 
 #include <array>
 #include <memory>
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] int SaveState();
     // Lays out and draws everything again (after a size change or a toggle).
     void Relayout();
+    // Writes the directory tree back to its data file (at the end of a run).
+    void SaveTree() { m_treeSetup.Save(); }
 
 private:
     // main_loop.cpp
@@ -69,6 +72,11 @@ private:
     void RereadBoth();
     void AskFilter(int side);
     void ShowTree();
+    void ShowTreeIn(int side);
+    void ApplyStyle(int side, int style);
+    bool DispatchTreeKey(TKeyCode code, const TMouseRecord& mouse);
+    void FollowTrees();
+    void ToggleTreeSizes();
     void EnterCurrent();
     void GoToStoredPath(int slot);
     void StoredPaths();
@@ -89,6 +97,8 @@ private:
 
     CConsole& m_console;
     Estring m_configFile;
+    // Before the panels: they report their reads to its link.
+    CTreeSetup m_treeSetup;
     std::array<std::unique_ptr<CFilePanel>, 2> m_panels;
     int m_active = 0;
     bool m_quit = false;

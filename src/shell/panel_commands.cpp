@@ -40,8 +40,36 @@ void CMainLoop::SortPanel(int side, int sortKey) {
 
 void CMainLoop::StylePanel(int side, int style) {
     CFilePanel& panel = Panel(side);
-    panel.SetStyle(style);
+    ApplyStyle(side, style);
     if (panel.Type() != kTypeFiles) panel.SetType(kTypeFiles);
+    m_redrawAll = true;
+}
+
+void CMainLoop::ApplyStyle(int side, int style) {
+    if (style == kStyleTree)
+        ShowTreeIn(side);
+    else
+        Panel(side).SetStyle(style);
+}
+
+void CMainLoop::ShowTreeIn(int side) {
+    CFilePanel& panel = Panel(side);
+    if (!panel.ShowsTree()) panel.ShowTree(m_treeSetup.ShownTree());
+    if (panel.Type() != kTypeFiles) panel.SetType(kTypeFiles);
+    panel.SetShowing(true);
+    FollowTrees();
+    m_redrawAll = true;
+}
+
+void CMainLoop::FollowTrees() {
+    for (int side = 0; side < 2; ++side)
+        Panel(side).FollowDirectory(Panel(1 - side).Model().Directory());
+}
+
+void CMainLoop::ToggleTreeSizes() {
+    CTreeLink& link = m_treeSetup.Link();
+    link.ShowSizes(!link.SizesShown());
+    RereadBoth();
     m_redrawAll = true;
 }
 
@@ -77,8 +105,8 @@ void CMainLoop::SwapPanels() {
     const int sortA = a.SortMode(), sortB = b.SortMode();
     const int styleA = a.Style(), styleB = b.Style();
     const Westring filterA = Options().LeftFilter, filterB = Options().RightFilter;
-    Panel(0).SetStyle(styleB);
-    Panel(1).SetStyle(styleA);
+    ApplyStyle(0, styleB);
+    ApplyStyle(1, styleA);
     a.SetSortMode(sortB);
     b.SetSortMode(sortA);
     Options().LeftFilter = filterB;
@@ -123,8 +151,7 @@ void CMainLoop::AskFilter(int side) {
 }
 
 void CMainLoop::ShowTree() {
-    CTree* tree = TreeSet().TreeFor(TTreeKey{});
-    if (!tree) return;
+    CTree* tree = &m_treeSetup.ShownTree();
     const Westring here = Active().Model().Directory();
     const auto chosen = PickDirectory(
         m_console, *tree, std::wstring(here.Text(), static_cast<size_t>(here.Length())));
@@ -134,6 +161,17 @@ void CMainLoop::ShowTree() {
 
 void CMainLoop::EnterCurrent() {
     if (Active().Type() != kTypeFiles || !Active().Showing()) return;
+    // Enter in the tree shows that directory in the other panel.
+    if (Active().ShowsTree()) {
+        const Westring target = Active().TreeDirectory();
+        if (!target.IsEmpty() && !Passive().ShowsTree()) {
+            if (!Passive().ChangeDirectory(target)) MessageBox(L"Invalid Directory");
+            Passive().SetShowing(true);
+            Passive().SetType(kTypeFiles);
+        }
+        m_redrawAll = true;
+        return;
+    }
     if (Active().OpenCurrent()) m_redrawAll = true;
 }
 
