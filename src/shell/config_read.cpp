@@ -140,8 +140,9 @@ private:
         } else if (const TConfigKey* k = FindConfigKey(key.Text())) {
             SetConfigValue(*k, value, Options());
         } else {
-            Estring text =
-                Estring::Format("Bad directive (%s) in ox.ini, line %d", key.Text(), m_lineNo);
+            // Joined rather than formatted: a key may be as long as a line.
+            const Estring text = Estring("Bad directive (") + key + ") in ox.ini, line " +
+                                 Estring::FromInteger(m_lineNo);
             Westring wide;
             wide.FromUtf8(text);
             Report(wide, Westring());

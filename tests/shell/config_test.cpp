@@ -248,6 +248,11 @@ TEST_F(ConfigTest, LongAndBinaryLinesDoNoHarm) {
         << "the long line is skipped but still counted";
     EXPECT_TRUE(Options().Left.IsEmpty());
     EXPECT_EQ(Utf8(Options().Right), "/a");
+    // A key as long as a line still gets its whole message, line number included.
+    const std::string longKey(4000, 'K');
+    const auto longKeyMessages = LoadGeneral("Hidden=on\n" + longKey + "=1\n");
+    ASSERT_EQ(longKeyMessages.size(), 1u);
+    EXPECT_EQ(Utf8(longKeyMessages[0].text), "Bad directive (" + longKey + ") in ox.ini, line 3");
     // Binary bytes without NUL are kept as text and written back unharmed.
     EXPECT_TRUE(LoadGeneral("Background=a\x01\xff b\n").empty());
     ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
