@@ -33,8 +33,9 @@ public:
 
     // Cuts at every separator outside quotes; the quote character toggles the
     // quoted state and is dropped, two of them inside quotes give one. Every
-    // piece (the last even when empty) is handed to add / appended to out.
-    // Returns the number of pieces.
+    // piece (the last even when empty) is handed to add / appended to out
+    // as a new string, in order (out's sorting is not applied). Returns the
+    // number of pieces.
     int Split(char separator, char quote, StringCollection& out) const;
     int Split(char separator, char quote, const std::function<void(const Estring&)>& add) const;
 

@@ -31,6 +31,8 @@ int Estring::Split(char separator, char quote,
 }
 
 int Estring::Split(char separator, char quote, StringCollection& out) const {
-    // The count is of pieces found; a collection that refuses duplicates may keep fewer.
-    return Split(separator, quote, [&out](const Estring& piece) { (void)out.Add(piece); });
+    // Appended, not inserted: the pieces keep their order and repeats, even
+    // in a collection that sorts what it is given.
+    return Split(separator, quote,
+                 [&out](const Estring& piece) { out.Append(new Estring(piece)); });
 }

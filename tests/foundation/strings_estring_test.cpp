@@ -80,10 +80,13 @@ TEST(EstringSplit, QuotesAndEmptyPieces) {
 
 TEST(EstringSplit, IntoStringCollection) {
     StringCollection pieces;
-    EXPECT_EQ(Estring("zip;'a;b';tar").Split(';', '\'', pieces), 3);
-    ASSERT_EQ(pieces.Count(), 3);
-    EXPECT_EQ(Str(*pieces.At(0)), "a;b"); // kept sorted, quotes dropped
-    EXPECT_EQ(Str(*pieces.At(2)), "zip");
+    // A sorted collection still gets the pieces in order, repeats included.
+    EXPECT_EQ(Estring("zip;'a;b';tar;ZIP").Split(';', '\'', pieces), 4);
+    ASSERT_EQ(pieces.Count(), 4);
+    EXPECT_EQ(Str(*pieces.At(0)), "zip");
+    EXPECT_EQ(Str(*pieces.At(1)), "a;b"); // quotes dropped
+    EXPECT_EQ(Str(*pieces.At(2)), "tar");
+    EXPECT_EQ(Str(*pieces.At(3)), "ZIP");
 }
 
 TEST(EstringKeyValue, Table) {
