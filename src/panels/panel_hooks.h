@@ -20,6 +20,9 @@ public:
         (void)entriesSoFar;
         return false;
     }
+    // Every read ends with this call (finished, failed or stopped), so a
+    // progress display started by ReadProgress goes away with the read.
+    virtual void ReadFinished() {}
 };
 
 class IPanelTreeLink {

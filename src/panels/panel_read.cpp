@@ -167,6 +167,7 @@ int CPanel::Reread(const Westring& requested) {
         FreeEntries();
         path = ParentPath(path);
     }
+    m_events->ReadFinished();
     if (rc == kNoMoreNames || rc == 0) {
         if (rc == kNoMoreNames && m_tree)
             m_tree->DirectoryRead(m_directory, m_subdirs, m_directoryTotal);

@@ -16,6 +16,16 @@ CPanelMessages& Messages() {
 
 } // namespace
 
+void CPanelMessages::ShowMessage(const Westring& text) {
+    m_progress.reset(); // the message must not sit under the progress box
+    MessageBox(text);
+}
+
+bool CPanelMessages::ReadProgress(int entriesSoFar) {
+    if (!m_progress) m_progress = std::make_unique<DirReadProgress>();
+    return m_progress->Report(entriesSoFar);
+}
+
 Westring ParentDirectory(const Westring& path) {
     const Westring clean = NormalPath(path);
     const int slash = clean.FindLast(L'/');

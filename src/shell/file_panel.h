@@ -8,6 +8,7 @@
 #pragma once
 
 #include "dialogs/message_box.h"
+#include "dialogs/progress.h"
 #include "panels/panel.h"
 #include "panels/panel_view.h"
 #include "panels/panel_view_listing.h"
@@ -15,10 +16,17 @@
 
 #include <memory>
 
-// Messages of a panel's reads go to a message box.
+// Messages of a panel's reads go to a message box. A long read shows the
+// "Reading directory:" box (after its quiet second) from its first progress
+// report until the read ends; Esc or the Break key stops the read.
 class CPanelMessages : public IPanelEvents {
 public:
-    void ShowMessage(const Westring& text) override { MessageBox(text); }
+    void ShowMessage(const Westring& text) override;
+    bool ReadProgress(int entriesSoFar) override;
+    void ReadFinished() override { m_progress.reset(); }
+
+private:
+    std::unique_ptr<DirReadProgress> m_progress;
 };
 
 class CFilePanel {

@@ -140,6 +140,23 @@ TEST_F(MainLoopTest, StoredPathKeysGoAndComplain) {
     EXPECT_EQ(Directory(0), m_dir + "/alpha"); // the panel stays
 }
 
+TEST_F(MainLoopTest, EscStopsALongDirectoryReadAndTheProgressBoxGoes) {
+    const std::string many = m_dir + "/many";
+    ASSERT_EQ(mkdir(many.c_str(), 0755), 0);
+    for (int i = 0; i < 3000; ++i)
+        std::ofstream(many + "/f" + std::to_string(i));
+    CFilePanel& panel = m_loop->Panel(0);
+    m_screen.Keys("<Esc>");
+    (void)panel.ChangeDirectory(Westring(many.c_str()));
+    EXPECT_EQ(m_screen.PendingEvents(), 0u);
+    EXPECT_GT(panel.Model().Count(), 1);
+    EXPECT_LT(panel.Model().Count(), 3001); // stopped part-way
+    EXPECT_FALSE(m_screen.Find("Reading directory:")) << m_screen.Dump();
+    // Without Esc the whole directory comes in: the files and "..".
+    ASSERT_TRUE(panel.ChangeDirectory(Westring(many.c_str())));
+    EXPECT_EQ(panel.Model().Count(), 3001);
+}
+
 TEST_F(MainLoopTest, SaveSetupWritesTheConfiguration) {
     Run("<Shift-F9>");
     std::ifstream in(m_dir + "/ox.ini");
