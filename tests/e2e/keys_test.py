@@ -25,6 +25,7 @@ class KeysTest(unittest.TestCase):
             ("ctrl+a", 0x01, 2),
             ("ctrl+shift+Right", 0x30074, 6),
             ("shift+1", 0x21, 0),   # a shifted symbol comes from the input method
+            ("shift+a", 0x41, 0),   # so does a capital letter
             ("KP_Add", 0x40002B, 0),
             ("ctrl+KP_1", 0x40031, 2 | 8),
             ("Return", 0x0D, 0),
