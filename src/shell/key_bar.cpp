@@ -67,6 +67,10 @@ void CKeyBar::Draw(uint32_t state, bool force) {
     m_console.EndUpdate();
 }
 
+void CKeyBar::MouseElsewhere(const TMouseRecord& mouse) {
+    if (mouse.action == kMouseLeftRelease || mouse.action == kMouseRightRelease) m_pressed = 0;
+}
+
 TKeyCode CKeyBar::Mouse(const TMouseRecord& mouse) {
     const bool right = mouse.action == kMouseRightPress || mouse.action == kMouseRightRelease;
     const TKeyCode key =

@@ -34,6 +34,8 @@ public:
     // release dispatches it when it names the same key. Returns the key to
     // dispatch, or 0.
     TKeyCode Mouse(const TMouseRecord& mouse);
+    // A mouse event off the bar: a release there ends the press.
+    void MouseElsewhere(const TMouseRecord& mouse);
 
 private:
     CConsole& m_console;

@@ -2,6 +2,7 @@
 // the binding table of the panel screen.
 #include "shell/main_loop.h"
 
+#include "dialogs/help_viewer.h"
 #include "foundation/options.h"
 #include "foundation/westring.h"
 #include "panels/history.h"
@@ -9,11 +10,13 @@
 #include "panels/selection_dialog.h"
 #include "panels/stored_paths.h"
 
+#include <cwchar>
 #include <cwctype>
 
 namespace {
 
 constexpr int kCursorShown = 15;
+constexpr int kPanelScreenHelpTopic = 1; // the contents
 
 bool IsCharacter(TKeyCode code) {
     return code >= 1 && code <= 0xFFFE;
@@ -56,6 +59,7 @@ Westring CMainLoop::ActiveDirectory() const {
 void CMainLoop::Run() {
     while (!m_quit) {
         RedrawChanged();
+        UpdateTitle();
         m_console.SetCursorSize(kCursorShown);
         TMouseRecord mouse;
         const TKeyCode code = m_console.GetKey(&mouse);
@@ -69,6 +73,19 @@ void CMainLoop::Run() {
         }
         Dispatch(code, mouse);
     }
+}
+
+void CMainLoop::UpdateTitle() {
+    const Westring subject = ActiveDirectory();
+    // Westring equality ignores case; the title follows the exact name.
+    if (subject.IsEmpty() || (subject.Length() == m_titleSubject.Length() &&
+                              std::wmemcmp(subject.Text(), m_titleSubject.Text(),
+                                           static_cast<size_t>(subject.Length())) == 0))
+        return;
+    m_titleSubject = subject;
+    std::wstring title = L"OX/L: ";
+    title.append(subject.Text(), static_cast<size_t>(subject.Length()));
+    m_console.SetTitle(std::wstring_view(title));
 }
 
 void CMainLoop::RedrawChanged() {
@@ -88,6 +105,7 @@ void CMainLoop::RedrawChanged() {
 TKeyCode CMainLoop::Translate(TKeyCode code, const TMouseRecord& mouse) {
     if (code != Key::Mouse) return code;
     if (m_keyBar.Shown() && mouse.line == m_keyBar.Line()) return m_keyBar.Mouse(mouse);
+    m_keyBar.MouseElsewhere(mouse);
     if (mouse.line == 0 && mouse.action == kMouseRightPress) return Key::F9;
     return Key::Mouse;
 }
@@ -179,6 +197,9 @@ bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse)
     }
     case Key::F10:
         Quit();
+        return true;
+    case Key::F1:
+        ShowHelp(kPanelScreenHelpTopic);
         return true;
     case 0x3005C: // Shift+F9
         SaveSetup();
@@ -279,7 +300,6 @@ bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse)
     case 0xB:
     case 0xF:
     case 0x17:
-    case Key::F1:
         return true;
     default:
         return false;

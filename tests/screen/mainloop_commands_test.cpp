@@ -2,6 +2,7 @@
 // directories, stored paths, panel styles and tagging keys.
 #include "mainloop_fixture.h"
 
+#include "dialogs/help_viewer.h"
 #include "panels/stored_paths.h"
 
 #include <iterator>
@@ -155,6 +156,26 @@ TEST_F(MainLoopTest, EscStopsALongDirectoryReadAndTheProgressBoxGoes) {
     // Without Esc the whole directory comes in: the files and "..".
     ASSERT_TRUE(panel.ChangeDirectory(Westring(many.c_str())));
     EXPECT_EQ(panel.Model().Count(), 3001);
+}
+
+TEST_F(MainLoopTest, WindowTitleNamesTheActiveDirectory) {
+    Run("");
+    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir);
+    Run("<Home><Down><Enter>"); // into alpha
+    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir + "/alpha");
+    m_loop->Panel(1).ChangeDirectory(Westring((m_dir + "/gamma").c_str()));
+    Run("<Tab>");
+    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir + "/gamma");
+}
+
+TEST_F(MainLoopTest, F1ShowsTheHelpContents) {
+    SetHelpFilePath(OX_SOURCE_DIR "/data/ox.oxh");
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    Run("<F1>");
+    SetHelpFilePath("");
+    EXPECT_TRUE(shown.Has("OX/L help - contents")) << shown.dump;
+    EXPECT_FALSE(m_loop->QuitRequested());
 }
 
 TEST_F(MainLoopTest, SaveSetupWritesTheConfiguration) {

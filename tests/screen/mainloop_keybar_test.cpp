@@ -96,4 +96,23 @@ TEST_F(MainLoopTest, ClickOnTheQuitSlotQuits) {
     EXPECT_TRUE(m_loop->QuitRequested());
 }
 
+TEST_F(MainLoopTest, APressOnTheBarReleasedElsewhereIsForgotten) {
+    auto event = [](int type, int button, int column, int line) {
+        CConsole::TEvent e;
+        e.type = type;
+        e.code = button;
+        e.column = column;
+        e.line = line;
+        return e;
+    };
+    // Press on "10Quit", release in the panel, then a click that starts in
+    // the panel and ends on "10Quit": no key is named by a pair on the bar.
+    m_screen.PushEvent(event(CConsole::kEventPress, 1, 75, 24));
+    m_screen.PushEvent(event(CConsole::kEventRelease, 1, 10, 5));
+    m_screen.PushEvent(event(CConsole::kEventPress, 1, 10, 5));
+    m_screen.PushEvent(event(CConsole::kEventRelease, 1, 75, 24));
+    Run("");
+    EXPECT_FALSE(m_loop->QuitRequested());
+}
+
 } // namespace
