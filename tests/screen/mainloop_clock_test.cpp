@@ -1,0 +1,54 @@
+// The clock text (12/24 hour, the blinking separator) and where the clock
+// is drawn; the history file named after the configuration file; start
+// directories made absolute.
+#include "mainloop_fixture.h"
+
+#include "shell/clock.h"
+#include "shell/file_manager.h"
+
+#include <regex>
+
+namespace {
+
+TEST(Clock, TextByModeHourAndSecond) {
+    struct TCase {
+        int hour, minute, second;
+        bool twentyFour;
+        const char* text;
+    } const cases[] = {
+        {0, 5, 0, true, " 0:05"},    {13, 45, 1, true, "13 45"},   {23, 59, 58, true, "23:59"},
+        {0, 5, 0, false, "12:05a"},  {11, 59, 3, false, "11 59a"}, {12, 0, 0, false, "12:00p"},
+        {13, 7, 0, false, " 1:07p"}, {23, 30, 9, false, "11 30p"},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(ClockText(c.hour, c.minute, c.second, c.twentyFour), c.text)
+            << c.hour << ":" << c.minute << ":" << c.second << " " << c.twentyFour;
+}
+
+TEST_F(MainLoopTest, ClockAtTheTopRightOnlyWhenSwitchedOn) {
+    Options().Clock = false;
+    m_loop->Relayout();
+    EXPECT_FALSE(std::regex_search(m_screen.Text(74, 0, 6), std::regex("[0-9][: ][0-9]{2}[ap]")))
+        << m_screen.Row(0);
+    Options().Clock = true;
+    Options().TimeMode = 12;
+    m_loop->Relayout();
+    EXPECT_TRUE(
+        std::regex_match(m_screen.Text(74, 0, 6), std::regex("[ 1][0-9][: ][0-5][0-9][ap]")))
+        << m_screen.Row(0);
+    Options().TimeMode = 24;
+    m_loop->Relayout();
+    EXPECT_TRUE(std::regex_match(m_screen.Text(75, 0, 5), std::regex("[ 12][0-9][: ][0-5][0-9]")))
+        << m_screen.Row(0);
+}
+
+TEST(FileManagerPaths, HistoryFileBesideTheConfiguration) {
+    EXPECT_EQ(ox::HistoryFileFor("/home/u/.oxl/ox.ini"), "/home/u/.oxl/ox.hst");
+    EXPECT_EQ(ox::HistoryFileFor("/etc/my.conf.d/setup"), "/etc/my.conf.d/setup.hst");
+    EXPECT_EQ(ox::HistoryFileFor("a.b.ini"), "a.b.hst");
+    EXPECT_EQ(ox::AbsoluteDirectory("sub", "/work"), "/work/sub");
+    EXPECT_EQ(ox::AbsoluteDirectory("sub", "/"), "/sub");
+    EXPECT_EQ(ox::AbsoluteDirectory("/abs", "/work"), "/abs");
+}
+
+} // namespace
