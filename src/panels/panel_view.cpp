@@ -321,6 +321,13 @@ bool CPanelView::CursorPosition(int& column, int& line) const {
 void CPanelView::Draw() {
     if (m_width < 4 || m_height < 5) return;
     m_widths = ComputeColumnWidths(ColumnsOfStyle(m_style), m_width);
+    // A cursor placed from outside (a tree following a deep directory, a
+    // smaller panel) is scrolled into view before anything is drawn.
+    if (const int n = m_listing->EntryCount(); n > 0) {
+        const int cursor = std::clamp(m_listing->Cursor(), 0, n - 1);
+        m_listing->SetFirstVisible(
+            ClampedFirst(cursor, std::min(m_listing->FirstVisible(), cursor)));
+    }
     m_console.BeginUpdate();
     DrawFrame();
     DrawHeadings();

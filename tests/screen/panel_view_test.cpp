@@ -126,6 +126,19 @@ TEST_F(PanelFixture, ScrollingByOneLineDrawsOneNewRow) {
     EXPECT_EQ(screen.Text(1, 2 + rows - 1, 4), "f117");
 }
 
+TEST_F(PanelFixture, FullDrawScrollsACursorSetFromOutsideIntoView) {
+    for (int i = 0; i < 40; ++i)
+        dir.File("f" + std::to_string(100 + i), 1);
+    Open();
+    const int rows = view->Rows();
+    panel.SetCursor(Index(L"f135"));
+    view->Invalidate();
+    view->Update();
+    EXPECT_EQ(panel.FirstVisible(), Index(L"f135") - rows + 1);
+    EXPECT_EQ(screen.Text(1, 2 + rows - 1, 4), "f135") << screen.Dump();
+    EXPECT_EQ(screen.AttrAt(1, 2 + rows - 1), ColourOf(ColourClass::Highlight));
+}
+
 TEST_F(PanelFixture, TaggingShowsTheTotalCentred) {
     dir.File("notes.txt", 1234);
     dir.File("other.txt", 10);
