@@ -154,7 +154,10 @@ std::vector<TCell> CPanelView::EntryCells(const entry* e, int width, bool atCurs
         } else if (m_style == kStyleTree) {
             const TTreeNode* node = static_cast<const TTreeNode*>(e->treeNode);
             const bool hidden = node && node->firstChild && !node->expanded;
-            text = FitLeft(TreePrefix(e->sizeFromTree, e->size, hidden) + e->name, w);
+            // The name is cut like any other, with the 0x10 mark.
+            const std::wstring prefix = TreePrefix(e->sizeFromTree, e->size, hidden);
+            const int room = w - static_cast<int>(prefix.size());
+            text = FitLeft(room > 0 ? prefix + CutName(e->name, room, false) : prefix, w);
         } else {
             switch (columns[i].kind) {
             case ColumnKind::Name:

@@ -74,6 +74,19 @@ TEST_F(MainLoopTreeTest, TreeMenuShowsTheTreeFollowingTheOtherPanel) {
     EXPECT_GT(IndexOf(0, L"small.txt"), 0);
 }
 
+TEST_F(MainLoopTreeTest, ALongNameInTheTreeIsCutWithTheMark) {
+    const std::string name = "a_directory_name_far_longer_than_the_panel";
+    ASSERT_EQ(mkdir((m_dir + "/" + name).c_str(), 0755), 0);
+    m_loop->Panel(1).Reread(); // the read brings the name into the tree
+    m_loop->Dispatch(0x100016, TMouseRecord{});
+    Run("");
+    int column = 0, line = 0;
+    ASSERT_TRUE(m_screen.Find("\u251C\u2500a_directory", &column, &line)) << m_screen.Dump();
+    // 0x10 as the console draws it.
+    EXPECT_EQ(m_screen.Text(38, line, 1), "\u25BA") << m_screen.Dump();
+    EXPECT_EQ(m_screen.Text(39, line, 1), "\u2551");
+}
+
 TEST_F(MainLoopTreeTest, TypingSearchesAndGreyMinusCollapses) {
     m_loop->Dispatch(0x100016, TMouseRecord{});
     Run("be");
