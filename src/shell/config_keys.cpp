@@ -210,8 +210,8 @@ void SetConfigValue(const TConfigKey& key, const Estring& value, TOptions& optio
         options.*key.number = NameCode(v, kSortNames, 9, kSortName);
         return;
     case KeyType::StyleName:
-        // "tree" too: the main loop gives such a panel the tree at start.
-        options.*key.number = NameCode(v, kStyleNames, 6, kStyleFull);
+        // "tree" is written but reads back as full, like any unknown name.
+        options.*key.number = NameCode(v, kStyleNames, 5, kStyleFull);
         return;
     case KeyType::TypeName:
         options.*key.number = NameCode(v, kTypeNames, 2, kTypeFiles);

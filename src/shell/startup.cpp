@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "console/console.h"
+#include "dialogs/help_text.h"
 #include "shell/cd_script.h"
 #include "shell/dump_signal.h"
 #include "shell/run_modes.h"
@@ -72,6 +73,13 @@ std::string FindSharedFile(const std::string& programPath, const std::string& re
     if (slash != std::string::npos) {
         std::string beside = programPath.substr(0, slash + 1) + relative;
         if (access(beside.c_str(), R_OK) == 0) return beside;
+        // An installed program finds its files under <prefix>/share whatever
+        // prefix it was installed to.
+        const size_t up = programPath.rfind('/', slash == 0 ? 0 : slash - 1);
+        if (up != std::string::npos) {
+            std::string shared = programPath.substr(0, up + 1) + "share/oxnav/" + relative;
+            if (access(shared.c_str(), R_OK) == 0) return shared;
+        }
     }
     std::string installed = std::string(OX_DATA_DIR) + "/" + relative;
     if (access(installed.c_str(), R_OK) == 0) return installed;
@@ -105,6 +113,7 @@ int RunProgram(const std::vector<std::string>& args, const char* argv0,
     CConsoleSession session(std::move(handle));
     CConsole& console = session.Console();
     GiveIcons(console, programPath);
+    SetHelpFilePath(FindSharedFile(programPath, "ox.oxh"));
     dumpOnSignal.SetConsole(&console);
     // Detached before the session's console goes (declared after it).
     struct TDetach {

@@ -123,7 +123,7 @@ TEST_F(ConfigTest, OnOffAndStyleEdgeValues) {
         int style;
     };
     const Case cases[] = {
-        {"Hidden=ON\nLeftStyle=tree\n", true, kStyleTree},
+        {"Hidden=ON\nLeftStyle=tree\n", true, kStyleFull},
         {"Hidden=yes\nLeftStyle=BRIEF\n", false, kStyleBrief},
         {"hidden = on \nleftstyle=unix\n", true, kStyleUnix},
     };
@@ -133,7 +133,7 @@ TEST_F(ConfigTest, OnOffAndStyleEdgeValues) {
         EXPECT_EQ(Options().Hidden, c.hidden);
         EXPECT_EQ(Options().LeftStyle, c.style);
     }
-    // A tree panel is written as "tree" and reads back as the tree style.
+    // A tree panel is written as "tree" although it reads back as full.
     Options().LeftStyle = kStyleTree;
     ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
     EXPECT_NE(Read().find("\nLeftStyle=tree\n"), std::string::npos);
