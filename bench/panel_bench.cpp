@@ -1,8 +1,9 @@
 // Times what the user waits for in a large directory, on a headless console
 // of 80 x 25 cells: "enter DIRECTORY" reads it, sorts it by name and draws
 // the first screen of the panel; "pgdn DIRECTORY" then presses PgDn until the
-// cursor reaches the last entry, redrawing after each key as the main loop
-// does. Prints the entry count, the key count and the seconds taken.
+// cursor reaches the last entry (again from the top until some thousand keys
+// are timed), redrawing after each key as the main loop does. Prints the entry count, the key count
+// and the seconds taken.
 #include "console/console.h"
 #include "console/headless_frontend.h"
 #include "shell/config.h"
@@ -53,16 +54,25 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // Small directories are paged through several times, so every size
+    // times about as many keys and the per-key costs compare fairly.
+    constexpr int kMinimumKeys = 5000;
     int keys = 0;
-    const auto paging = Clock::now();
-    while (panel.Model().Cursor() < count - 1) {
-        console.BeginUpdate();
-        (void)panel.View().HandleKey(Key::PgDn, 0);
+    double pageSeconds = 0;
+    while (keys < kMinimumKeys) {
+        (void)panel.View().HandleKey(Key::Home, 0);
         panel.View().Update();
-        console.EndUpdate();
-        ++keys;
+        const auto paging = Clock::now();
+        while (panel.Model().Cursor() < count - 1) {
+            console.BeginUpdate();
+            (void)panel.View().HandleKey(Key::PgDn, 0);
+            panel.View().Update();
+            console.EndUpdate();
+            ++keys;
+        }
+        pageSeconds += Seconds(paging);
+        if (count <= 1) break;
     }
-    const double pageSeconds = Seconds(paging);
     std::printf("%d %d %.6f\n", count, keys, pageSeconds);
     SetConsole(nullptr);
     return 0;

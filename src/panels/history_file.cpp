@@ -23,11 +23,13 @@ Westring DecodeLine(const char* bytes, int count) {
     return text;
 }
 
-// The field number of a line, or -1 for a command line.
+// The field number of a line, or -1 for a command line. A number that names
+// no list ("12", "-1") gives kFieldHistoryCount: the line is dropped.
 int FieldNumber(const std::string& line, size_t& separator) {
     separator = line.find(static_cast<char>(kFieldSeparator));
     if (separator != 1 && separator != 2) return -1;
-    return std::atoi(line.substr(0, separator).c_str());
+    const int k = std::atoi(line.substr(0, separator).c_str());
+    return k < 0 ? kFieldHistoryCount : k;
 }
 
 struct TFileCloser {

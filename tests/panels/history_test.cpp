@@ -80,14 +80,14 @@ TEST_F(HistoryTest, CommandsKeepCaseFieldsIgnoreIt) {
 
 TEST_F(HistoryTest, LineFormsOfTheFile) {
     WriteFile("12\x19x\n3\x19x\nx\x19y\n\x19z\nabc\x19\x64\nplain\n04\x19zero-four\n"
-              "f\xc3\xbcr\n");
+              "f\xc3\xbcr\n-1\x19minus\n");
     EXPECT_FALSE(m_h.Load(500, 20));
     EXPECT_EQ(Field(3), (Strings{"x"}));
     EXPECT_EQ(Field(0), (Strings{"y"}));         // atoi("x") is 0
     EXPECT_EQ(Field(4), (Strings{"zero-four"})); // two digits
     for (int k : {1, 2, 5, 11})
         EXPECT_TRUE(Field(k).empty()) << k;
-    // Separator at 0 or 3: a command; "12" is no list and is dropped.
+    // Separator at 0 or 3: a command; "12" and "-1" are no list and are dropped.
     EXPECT_EQ(Commands(), (Strings{"\x19z", "abc\x19\x64", "plain", "f\xc3\xbcr"}));
 }
 
