@@ -18,6 +18,9 @@ inline constexpr int kFieldHistoryCount = 12;
 inline constexpr int kHistoryMaxLine = 4096;
 inline constexpr wchar_t kFieldSeparator = 0x19;
 inline constexpr int kDirectoryHistoryLimit = 200;
+// The field histories of the panels' own input fields.
+inline constexpr int kSelectGroupHistory = 4;
+inline constexpr int kFilterHistory = 5;
 
 class CHistories {
 public:

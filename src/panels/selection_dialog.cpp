@@ -2,33 +2,15 @@
 
 #include "console/key_codes.h"
 #include "dialogs/dialog.h"
-#include "dialogs/field_history.h"
 #include "dialogs/message_box.h"
 #include "dialogs/simple_elements.h"
 #include "dialogs/string_field.h"
+#include "panels/history.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <vector>
-
-namespace {
-
-std::vector<Westring>& GroupHistory() {
-    static std::vector<Westring> history;
-    return history;
-}
-
-void Remember(const Westring& text) {
-    auto& h = GroupHistory();
-    h.erase(std::remove_if(h.begin(), h.end(),
-                           [&](const Westring& s) { return std::wcscmp(s, text) == 0; }),
-            h.end());
-    h.insert(h.begin(), text);
-    if (h.size() > 20) h.pop_back();
-}
-
-} // namespace
 
 Westring SelectGroupTitle(TagMode mode, bool includeDirs) {
     char title[64];
@@ -46,12 +28,12 @@ Westring& LastGroupExpression() {
 bool RunSelectGroupDialog(TagMode mode, bool& includeDirs, CFilter& filter) {
     Westring text = LastGroupExpression();
     for (;;) {
-        TFieldHistoryList history(GroupHistory());
         Dialog dialog(-1, -3, 36, 5);
         const Westring title = SelectGroupTitle(mode, includeDirs);
         dialog.SetTitle(-1, title.ToUtf8().Text());
         dialog.SetTitle(dialog.InteriorHeight(), " Alt-D=Dirs ");
-        dialog.Add<StringField>(1, 1, Group::Start, &text, 32, 255, &history);
+        dialog.Add<StringField>(1, 1, Group::Start, &text, 32, 255,
+                                FieldHistory(kSelectGroupHistory));
         dialog.Add<ExitKey>(Key::AltLetter('d'));
         const int code = dialog.Run();
         if (code == 0 || code == Key::Esc) return false;
@@ -65,7 +47,7 @@ bool RunSelectGroupDialog(TagMode mode, bool& includeDirs, CFilter& filter) {
             continue;
         }
         LastGroupExpression() = text;
-        Remember(text);
+        Histories().AddField(text, kSelectGroupHistory, true);
         return true;
     }
 }

@@ -15,8 +15,6 @@
 
 namespace {
 
-// Field history of the panel filter prompt.
-constexpr int kFilterHistory = 5;
 constexpr int kFilterFieldWidth = 50;
 
 } // namespace

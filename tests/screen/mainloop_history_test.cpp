@@ -130,4 +130,17 @@ TEST_F(HistoryPopupTest, DirectoryHistoryChangesTheActivePanel) {
     EXPECT_EQ(Directory(0), m_dir + "/alpha");
 }
 
+TEST_F(HistoryPopupTest, GroupSelectionAndFilterTextsGoToTheirFieldHistories) {
+    Run("<KPPlus><End><Shift-Home><Del>*.TXT<Enter>");
+    ASSERT_FALSE(Histories().Field(kSelectGroupHistory).empty());
+    EXPECT_EQ(Text(Histories().Field(kSelectGroupHistory).back()), "*.TXT");
+    Run("<F9><Enter>l<End><Shift-Home><Del>*.dat<Enter>");
+    ASSERT_FALSE(Histories().Field(kFilterHistory).empty());
+    EXPECT_EQ(Text(Histories().Field(kFilterHistory).back()), "*.dat");
+    std::ifstream in(m_dir + "/ox.hst");
+    const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(file.find("4\x19*.TXT\n"), std::string::npos) << file;
+    EXPECT_NE(file.find("5\x19*.dat\n"), std::string::npos) << file;
+}
+
 } // namespace
