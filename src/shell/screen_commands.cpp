@@ -133,19 +133,19 @@ void CMainLoop::Quit() {
     m_quit = true;
 }
 
+// The start directories (Left, Right) and StartupSide stay as configured:
+// saving the setup does not turn the directories of the moment into them.
 void CMainLoop::StorePanelState() {
     TOptions& o = Options();
     for (int side = 0; side < 2; ++side) {
         const CFilePanel& panel = Panel(side);
         const bool left = side == 0;
-        (left ? o.Left : o.Right) = panel.Model().Directory();
         (left ? o.LeftSort : o.RightSort) = panel.Model().SortMode();
         (left ? o.LeftStyle : o.RightStyle) = panel.Model().Style();
         (left ? o.LeftShowing : o.RightShowing) = panel.Showing();
         (left ? o.LeftType : o.RightType) = panel.Type();
         (left ? o.LeftWidth : o.RightWidth) = panel.WidthMode();
     }
-    o.StartupSide = m_active == 1 ? 'R' : 'L';
 }
 
 int CMainLoop::SaveState() {

@@ -119,7 +119,10 @@ class MainLoopTest(unittest.TestCase):
             ini = os.path.join(s.home, ".oxl", "ox.ini")
             oxe2e.poll("ox.ini to be written", lambda: os.path.exists(ini))
             with open(ini, errors="replace") as f:
-                self.assertIn(fixture, f.read())
+                text = f.read()
+            # The panel state as it is now: brief style, sorted by size.
+            self.assertIn("LeftStyle=brief\n", text)
+            self.assertIn("LeftSort=size\n", text)
             # F10 asks; Enter confirms.
             s.key("F10")
             screen_shows(s, lambda d: (d.find("Are you sure you want to exit OX/L ?") >= 0),

@@ -178,12 +178,16 @@ TEST_F(MainLoopTest, F1ShowsTheHelpContents) {
     EXPECT_FALSE(m_loop->QuitRequested());
 }
 
-TEST_F(MainLoopTest, SaveSetupWritesTheConfiguration) {
-    Run("<Shift-F9>");
+TEST_F(MainLoopTest, SaveSetupWritesThePanelStateNotTheDirectoriesOfTheMoment) {
+    Options().Left = L"/configured/start";
+    Run("<Alt-Shift-F1><Ctrl-F6><Ctrl-F2><Shift-F9>");
     std::ifstream in(m_dir + "/ox.ini");
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find(m_dir), std::string::npos);
+    for (const char* line :
+         {"LeftStyle=brief\n", "LeftSort=size\n", "RightShowing=off\n", "Left=/configured/start\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << text;
+    EXPECT_EQ(text.find("Right=" + m_dir), std::string::npos) << text;
 }
 
 } // namespace
