@@ -88,6 +88,10 @@ TEST_F(MainLoopTest, EnteringADirectoryAndComingBackPutsTheCursorOnIt) {
     Run("<Ctrl-PgUp>");
     EXPECT_EQ(Directory(0), m_dir);
     EXPECT_EQ(CursorName(0), "gamma");
+    m_loop->Panel(0).ChangeDirectory(Westring((m_dir + "/alpha").c_str()));
+    Run("<Backspace>");
+    EXPECT_EQ(Directory(0), m_dir);
+    EXPECT_EQ(CursorName(0), "alpha");
 }
 
 TEST_F(MainLoopTest, TabSwitchesPanelsAndStylesApplyToTheActiveOne) {
