@@ -2,6 +2,7 @@
 // on its slots turned into function keys.
 #include "mainloop_fixture.h"
 
+#include "console/key_table.h"
 #include "shell/key_bar.h"
 
 namespace {
@@ -57,6 +58,29 @@ TEST_F(MainLoopTest, HoldingCtrlInTheLoopShowsTheCtrlSetAndReleasingRestoresIt) 
     m_screen.Key(0, 0);
     Run("");
     EXPECT_EQ(m_screen.Text(16, 24, 5), "3View") << m_screen.Dump();
+}
+
+TEST_F(MainLoopTest, ModifierKeysThroughTheKeyPathChangeTheBar) {
+    // Raw key events as the window hands them over (state from before each).
+    auto key = [this](uint32_t keyval, uint32_t state, bool press) {
+        TKeyInput in;
+        in.keyval = keyval;
+        in.gdkState = state;
+        in.hardwareKeycode = 37;
+        in.press = press;
+        m_screen.Console().HandleKey(in);
+    };
+    key(0xFFE3, 0, true); // Control_L down
+    Run("");
+    EXPECT_EQ(m_screen.Text(16, 24, 5), "3Name") << m_screen.Dump();
+    key(0xFFE3, GdkState::Control, false);
+    Run("");
+    EXPECT_EQ(m_screen.Text(16, 24, 5), "3View") << m_screen.Dump();
+    // Shift, then Alt, which arrives as Meta_L while Shift is held.
+    key(0xFFE1, 0, true);
+    key(0xFFE7, GdkState::Shift, true);
+    Run("");
+    EXPECT_EQ(m_screen.Text(0, 24, 6), "1Brief") << m_screen.Dump();
 }
 
 TEST(KeyBarMouse, SlotsAndButtons) {
