@@ -10,7 +10,6 @@
 #include "panels/selection_dialog.h"
 #include "panels/stored_paths.h"
 
-#include <cwchar>
 #include <cwctype>
 
 namespace {
@@ -59,7 +58,6 @@ Westring CMainLoop::ActiveDirectory() const {
 void CMainLoop::Run() {
     while (!m_quit) {
         RedrawChanged();
-        UpdateTitle();
         m_console.SetCursorSize(kCursorShown);
         TMouseRecord mouse;
         const TKeyCode code = m_console.GetKey(&mouse);
@@ -73,19 +71,6 @@ void CMainLoop::Run() {
         }
         Dispatch(code, mouse);
     }
-}
-
-void CMainLoop::UpdateTitle() {
-    const Westring subject = ActiveDirectory();
-    // Westring equality ignores case; the title follows the exact name.
-    if (subject.IsEmpty() || (subject.Length() == m_titleSubject.Length() &&
-                              std::wmemcmp(subject.Text(), m_titleSubject.Text(),
-                                           static_cast<size_t>(subject.Length())) == 0))
-        return;
-    m_titleSubject = subject;
-    std::wstring title = L"OX/L: ";
-    title.append(subject.Text(), static_cast<size_t>(subject.Length()));
-    m_console.SetTitle(std::wstring_view(title));
 }
 
 void CMainLoop::RedrawChanged() {

@@ -61,8 +61,6 @@ private:
     void DispatchMouse(const TMouseRecord& mouse);
     void TypeCharacter(TKeyCode code, const TMouseRecord& mouse);
     void RedrawChanged();
-    // "OX/L: " and the active directory, set when that changes.
-    void UpdateTitle();
     // panel_commands.cpp
     void SortActive(int sortKey);
     void SortPanel(int side, int sortKey);
@@ -108,5 +106,4 @@ private:
     CKeyBar m_keyBar;
     CClock m_clock;
     CPullDownMenu m_menu;
-    Westring m_titleSubject;
 };

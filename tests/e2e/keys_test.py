@@ -15,8 +15,8 @@ def codes_for(key):
 
 class KeysTest(unittest.TestCase):
     def test_keys_become_program_codes(self):
+        # F1 comes last: it opens the help window, which Escape closes.
         cases = [
-            ("F1", 0x1003B, 0),
             ("shift+F3", 0x30056, 4),
             ("ctrl+F2", 0x1005F, 2),
             ("alt+F12", 0x1008C, 1),
@@ -30,6 +30,7 @@ class KeysTest(unittest.TestCase):
             ("ctrl+KP_1", 0x40031, 2 | 8),
             ("Return", 0x0D, 0),
             ("BackSpace", 0x10101, 0),
+            ("F1", 0x1003B, 0),
         ]
         with oxe2e.Session(os.environ["OX_BINARY"]) as s:
             for key, _, _ in cases:
@@ -45,6 +46,7 @@ class KeysTest(unittest.TestCase):
                     if key != "ctrl+KP_1":
                         self.assertEqual(got_mods & 7, mods & 7)
             self.assertEqual(len(keys), len(cases))
+            s.key("Escape")
             s.key("F10")
             self.assertEqual(s.confirm_quit(), 0, s.stderr())
 

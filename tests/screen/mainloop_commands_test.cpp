@@ -162,14 +162,10 @@ TEST_F(MainLoopTest, EscStopsALongDirectoryReadAndTheProgressBoxGoes) {
     EXPECT_EQ(panel.Model().Count(), 3001);
 }
 
-TEST_F(MainLoopTest, WindowTitleNamesTheActiveDirectory) {
-    Run("");
-    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir);
-    Run("<Home><Down><Enter>"); // into alpha
-    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir + "/alpha");
-    m_loop->Panel(1).ChangeDirectory(Westring((m_dir + "/gamma").c_str()));
-    Run("<Tab>");
-    EXPECT_EQ(m_screen.Frontend().Title(), "OX/L: " + m_dir + "/gamma");
+TEST_F(MainLoopTest, WindowTitleStaysWithoutSubjectOnThePanelScreen) {
+    m_screen.Console().SetTitle(std::u32string_view(U"Oxnav/L V2.50-dev"));
+    Run("<Home><Down><Enter><Tab>");
+    EXPECT_EQ(m_screen.Frontend().Title(), "Oxnav/L V2.50-dev");
 }
 
 TEST_F(MainLoopTest, F1ShowsTheHelpContents) {
