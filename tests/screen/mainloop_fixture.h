@@ -44,6 +44,8 @@ protected:
         char pattern[] = "/tmp/ox_mainloop_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
+        // Per-user files (tree data, histories) must never reach the real home.
+        setenv("HOME", m_dir.c_str(), 1);
         for (const char* d : {"alpha", "beta", "gamma"})
             ASSERT_EQ(mkdir((m_dir + "/" + d).c_str(), 0755), 0);
         std::ofstream(m_dir + "/small.txt") << "x";

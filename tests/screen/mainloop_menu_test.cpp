@@ -16,7 +16,9 @@ TEST(MenuTables, CountsWidthsAndHotLettersAreConsistent) {
         for (int i = 0; i < menu.count; ++i) {
             const TMenuItem& item = menu.items[i];
             EXPECT_LE(static_cast<int>(std::string(item.label).size()), menu.width);
-            if (item.code != 0) EXPECT_GE(HotIndex(item), 0) << item.label;
+            if (item.code != 0) {
+                EXPECT_GE(HotIndex(item), 0) << item.label;
+            }
         }
     }
 }
