@@ -5,6 +5,7 @@
 #include "foundation/case_table.h"
 #include "foundation/options.h"
 #include "panels/dir_search.h"
+#include "panels/dir_sizes.h"
 #include "panels/mount_lookup.h"
 
 #include <algorithm>
@@ -106,10 +107,10 @@ private:
         const bool dot = e->name[0] == L'.' && e->name[1] == 0;
         if (dot || (parent && m_root)) return;
         const bool dir = e->IsDirectory();
-        if (!dir && !e->IsLink()) m_p.m_directoryTotal += e->size;
+        if (CountsInDirectoryTotal(*e)) m_p.m_directoryTotal += e->size;
         // A link to a directory is listed too, as the tree scan lists it: a
         // leaf there, so the two never disagree about a directory's children.
-        if (dir && !parent) m_p.m_subdirs.Add(e->name);
+        if (IsSubdirectoryName(*e)) m_p.m_subdirs.Add(e->name);
         if (!Options().Hidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
         if (!dir && m_filtered && !m_p.m_filter.Matches(*e)) return;
         e->groupKey = parent                      ? kGroupParent

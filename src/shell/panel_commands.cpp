@@ -7,11 +7,13 @@
 #include "dialogs/simple_elements.h"
 #include "dialogs/string_field.h"
 #include "foundation/options.h"
+#include "panels/dir_sizes.h"
 #include "panels/history.h"
 #include "panels/history_popup.h"
 #include "panels/stored_paths.h"
 #include "panels/tree.h"
 #include "panels/tree_dialog.h"
+#include "shell/size_count.h"
 
 namespace {
 
@@ -67,6 +69,11 @@ void CMainLoop::FollowTrees() {
 void CMainLoop::ToggleTreeSizes() {
     CTreeLink& link = m_treeSetup.Link();
     link.ShowSizes(!link.SizesShown());
+    // Switching on measures what the tree does not know yet in the active
+    // file list, so every subdirectory there gets its size.
+    CFilePanel& panel = Active();
+    if (link.SizesShown() && panel.Type() == kTypeFiles && !panel.ShowsTree())
+        CountDirectorySizes(UnknownSizeSubdirectories(panel.Model(), link), link);
     RereadBoth();
     m_redrawAll = true;
 }
