@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kWidth = 50;
 constexpr int kPathWidth = kWidth - 6;
+// Right of "Calculating directory sizes:" ("12345 / 12345" fits).
+constexpr int kCountWidth = 14;
 
 std::u32string Wide(const Westring& text) {
     std::u32string out;
@@ -58,7 +60,7 @@ void CSizeCountProgress::Update() {
     const uint8_t colour = dialog.NormalColour();
     if (first) dialog.WriteText(2, 1, "Calculating directory sizes:", colour);
     const std::string count = std::to_string(index + 1) + " / " + std::to_string(m_total);
-    dialog.WriteText(kWidth - 4 - 17, 1, std::string(17, ' '), colour);
+    dialog.WriteText(kWidth - 4 - kCountWidth, 1, std::string(kCountWidth, ' '), colour);
     dialog.WriteText(kWidth - 4 - static_cast<int>(count.size()), 1, count, colour);
     std::u32string shown = ShortenPath(path, kPathWidth);
     shown.resize(static_cast<size_t>(kPathWidth), U' ');
