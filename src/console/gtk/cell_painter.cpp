@@ -10,9 +10,19 @@ namespace {
 
 // UTF-8 bytes of one code point; anything that is not a valid scalar value
 // is drawn as U+FFFD, and the terminator 0 as a space.
+char32_t Drawable(char32_t ch) {
+    if (ch == 0) return U' ';
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return 0xFFFD;
+    return ch;
+}
+
+size_t Utf8Length(char32_t ch) {
+    ch = Drawable(ch);
+    return ch < 0x80 ? 1 : ch < 0x800 ? 2 : ch < 0x10000 ? 3 : 4;
+}
+
 void AppendUtf8(std::string& out, char32_t ch) {
-    if (ch == 0) ch = U' ';
-    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) ch = 0xFFFD;
+    ch = Drawable(ch);
     if (ch < 0x80) {
         out += static_cast<char>(ch);
     } else if (ch < 0x800) {
@@ -49,12 +59,14 @@ TFontMetrics CCellPainter::SetFont(PangoContext* context, const std::string& fam
         g_object_ref(context);
         if (m_context) g_object_unref(m_context);
         m_context = context;
+        m_contextStale = true;
     }
     if (m_font) pango_font_description_free(m_font);
     m_font = pango_font_description_new();
     pango_font_description_set_family(m_font, m_family.c_str());
     pango_font_description_set_size(m_font, m_size * PANGO_SCALE);
     if (m_layout) g_object_unref(m_layout);
+    m_shapedRuns.Clear();
     m_layout = pango_layout_new(m_context);
     pango_layout_set_font_description(m_layout, m_font);
     // Cells are in logical order; a right-to-left first letter must not turn
@@ -84,6 +96,7 @@ bool CCellPainter::SetGrid(int columns, int lines, int scale) {
                                            std::max(1, PixelHeight() * scale));
     cairo_surface_set_device_scale(m_surface, scale, scale);
     m_cr = cairo_create(m_surface);
+    m_contextStale = true;
     cairo_set_source_rgb(m_cr, 0, 0, 0);
     cairo_paint(m_cr);
     return true;
@@ -126,8 +139,17 @@ void CCellPainter::Scroll(const TScrollOp& op) {
 
 void CCellPainter::Draw(const CConsole::TDrawSnapshot& snapshot) {
     if (!m_cr || !m_layout) return;
-    pango_cairo_update_context(m_cr, m_context);
-    pango_layout_context_changed(m_layout);
+    // Pango takes every update as a change, which would throw the shaped
+    // runs away on each call: update only for a new image or context.
+    if (m_contextStale) pango_cairo_update_context(m_cr, m_context);
+    m_contextStale = false;
+    // New font options or resolution shape differently.
+    const unsigned serial = pango_context_get_serial(m_context);
+    if (serial != m_contextSerial) {
+        m_contextSerial = serial;
+        m_shapedRuns.Clear();
+        pango_layout_context_changed(m_layout);
+    }
     for (int row = 0; row < snapshot.rect.height; ++row)
         DrawLine(snapshot, row);
 }
@@ -169,25 +191,22 @@ void CCellPainter::DrawLine(const CConsole::TDrawSnapshot& snap, int row) {
 }
 
 void CCellPainter::DrawRunText(const TCell* cells, int count, int column, int line, uint8_t attr) {
-    std::string text;
-    std::vector<int> byteToCell;
-    text.reserve(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const size_t before = text.size();
-        AppendUtf8(text, cells[i].ch);
-        byteToCell.insert(byteToCell.end(), text.size() - before, i);
-    }
-    pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
-    PangoLayoutLine* layoutLine = pango_layout_get_line_readonly(m_layout, 0);
-    if (!layoutLine) return;
+    m_text.clear();
+    for (int i = 0; i < count; ++i)
+        AppendUtf8(m_text, cells[i].ch);
+    const TShapedRun* shaped = m_shapedRuns.Find(m_text);
+    if (!shaped) shaped = ShapeRun(cells, count);
+    if (!shaped) return;
     const int cellW = m_metrics.cellWidth * PANGO_SCALE;
-    const std::vector<TWideGlyph> wide = PlaceGlyphsInCells(layoutLine, byteToCell, cellW);
     const TPixelRect origin = PixelsOf({column, line, count, 1});
     SetColour(attr & 15);
     const double baseline = origin.y + static_cast<double>(m_baseline) / PANGO_SCALE;
-    cairo_move_to(m_cr, origin.x, baseline);
-    pango_cairo_show_layout_line(m_cr, layoutLine);
-    for (const TWideGlyph& w : wide) {
+    for (const TShapedSegment& s : shaped->segments) {
+        cairo_move_to(m_cr, origin.x + static_cast<double>(s.x) / PANGO_SCALE,
+                      baseline + static_cast<double>(s.y) / PANGO_SCALE);
+        pango_cairo_show_glyph_string(m_cr, s.font, s.glyphs);
+    }
+    for (const TWideGlyph& w : shaped->wide) {
         const TPixelRect cell = PixelsOf({column + w.cell, line, 1, 1});
         cairo_save(m_cr);
         cairo_rectangle(m_cr, cell.x, cell.y, cell.width, cell.height);
@@ -208,4 +227,20 @@ void CCellPainter::DrawRunText(const TCell* cells, int count, int column, int li
         pango_cairo_show_glyph_string(m_cr, w.font, &one);
         cairo_restore(m_cr);
     }
+}
+
+const TShapedRun* CCellPainter::ShapeRun(const TCell* cells, int count) {
+    m_byteToCell.clear();
+    size_t byte = 0;
+    for (int i = 0; i < count; ++i) {
+        const size_t next = byte + Utf8Length(cells[i].ch);
+        m_byteToCell.insert(m_byteToCell.end(), next - byte, i);
+        byte = next;
+    }
+    pango_layout_set_text(m_layout, m_text.data(), static_cast<int>(m_text.size()));
+    PangoLayoutLine* layoutLine = pango_layout_get_line_readonly(m_layout, 0);
+    if (!layoutLine) return nullptr;
+    std::vector<TWideGlyph> wide =
+        PlaceGlyphsInCells(layoutLine, m_byteToCell, m_metrics.cellWidth * PANGO_SCALE);
+    return &m_shapedRuns.Store(m_text, layoutLine, std::move(wide));
 }

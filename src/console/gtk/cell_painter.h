@@ -8,11 +8,13 @@
 #include "console/colours.h"
 #include "console/console.h"
 #include "console/gtk/pending_damage.h"
+#include "console/gtk/shaped_run_cache.h"
 
 #include <array>
 #include <cairo.h>
 #include <pango/pangocairo.h>
 #include <string>
+#include <vector>
 
 struct TPixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -51,6 +53,8 @@ public:
 private:
     void DrawLine(const CConsole::TDrawSnapshot& snapshot, int row);
     void DrawRunText(const TCell* cells, int count, int column, int line, uint8_t attr);
+    // Shapes m_text (the UTF-8 of `cells`) and caches the placed glyphs.
+    const TShapedRun* ShapeRun(const TCell* cells, int count);
     void SetColour(int index);
 
     PangoContext* m_context = nullptr;
@@ -64,4 +68,9 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cr = nullptr;
     std::array<TRgb16, 16> m_palette{};
+    CShapedRunCache m_shapedRuns;
+    bool m_contextStale = true;   // m_context not yet updated for m_cr
+    unsigned m_contextSerial = 0; // of m_context when m_shapedRuns was filled
+    std::string m_text;           // reused per run: no allocation per call
+    std::vector<int> m_byteToCell;
 };
