@@ -99,3 +99,95 @@ TEST(PendingDamageTest, ScrollOfAWholeRectangleIsARepaint) {
 }
 
 } // namespace
+
+// The painter draws shaped runs from its cache; what it draws must match
+// Pango's own drawing of the placed line, on a miss and on a hit alike.
+// Needs fonts but no display.
+#include "console/gtk/cell_painter.h"
+#include "console/gtk/glyph_placement.h"
+
+#include <cstring>
+
+namespace {
+
+// Pixels of the image's first `height` rows, leaving out columns [skipFrom,
+// skipTo) (a wide glyph, which Pango's line drawing leaves blank).
+std::vector<uint32_t> Pixels(cairo_surface_t* s, int height, int skipFrom, int skipTo) {
+    cairo_surface_flush(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    std::vector<uint32_t> out;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(s); ++x) {
+            uint32_t p;
+            std::memcpy(&p, data + static_cast<size_t>(y) * stride + x * 4u, 4);
+            if (x < skipFrom || x >= skipTo) out.push_back(p & 0xFFFFFF);
+        }
+    return out;
+}
+
+TEST(CellPainterTest, CachedRunsDrawAsPangoDrawsTheLine) {
+    PangoFontMap* fonts = pango_cairo_font_map_get_default();
+    PangoContext* context = pango_font_map_create_context(fonts);
+    // A line opening with a wide fallback glyph shifts the baseline of the
+    // runs after it; the cached drawing must shift them alike.
+    const std::u32string text = U"\u65E5 ab \u2192 \u03A9\u0301 fi -> \u0634\u0644 ok";
+    const std::string utf8 = "\u65E5 ab \u2192 \u03A9\u0301 fi -> \u0634\u0644 ok";
+    const int wideCell = 0;
+    CCellPainter painter;
+    const TFontMetrics m = painter.SetFont(context, "DejaVu Sans Mono", 12);
+    ASSERT_GT(m.cellWidth, 0);
+    const int columns = static_cast<int>(text.size());
+    painter.SetGrid(columns, 1, 1);
+    CConsole::TDrawSnapshot snap;
+    snap.rect = {0, 0, columns, 1};
+    for (char32_t ch : text)
+        snap.cells.push_back({ch, 0x1F});
+
+    // Reference: the same line placed in cells and drawn by Pango.
+    cairo_surface_t* ref =
+        cairo_image_surface_create(CAIRO_FORMAT_RGB24, painter.PixelWidth(), painter.PixelHeight());
+    cairo_t* cr = cairo_create(ref);
+    pango_cairo_update_context(cr, context);
+    const std::array<TRgb16, 16> palette = BuildPalette();
+    auto colour = [&](int i) {
+        cairo_set_source_rgb(cr, palette[i].red / 65535.0, palette[i].green / 65535.0,
+                             palette[i].blue / 65535.0);
+    };
+    colour(1);
+    cairo_paint(cr);
+    PangoLayout* layout = pango_layout_new(context);
+    PangoFontDescription* font = pango_font_description_from_string("DejaVu Sans Mono 12");
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_auto_dir(layout, FALSE);
+    pango_layout_set_text(layout, "A", 1);
+    const int baseline = pango_layout_get_baseline(layout);
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    std::vector<int> byteToCell;
+    for (size_t i = 0, cell = 0; i < utf8.size(); ++i) {
+        if (i > 0 && (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ++cell;
+        byteToCell.push_back(static_cast<int>(cell));
+    }
+    PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+    const std::vector<TWideGlyph> wide =
+        PlaceGlyphsInCells(line, byteToCell, m.cellWidth * PANGO_SCALE);
+    ASSERT_EQ(wide.size(), 1u);
+    ASSERT_EQ(wide[0].cell, wideCell);
+    colour(15);
+    cairo_move_to(cr, 0, static_cast<double>(baseline) / PANGO_SCALE);
+    pango_cairo_show_layout_line(cr, line);
+    const int skipFrom = wideCell * m.cellWidth, skipTo = skipFrom + m.cellWidth;
+    const std::vector<uint32_t> expected = Pixels(ref, m.cellHeight, skipFrom, skipTo);
+
+    for (const char* pass : {"shaped", "cached"}) {
+        painter.Draw(snap);
+        EXPECT_TRUE(Pixels(painter.Surface(), m.cellHeight, skipFrom, skipTo) == expected) << pass;
+    }
+    pango_font_description_free(font);
+    g_object_unref(layout);
+    cairo_destroy(cr);
+    cairo_surface_destroy(ref);
+    g_object_unref(context);
+}
+
+} // namespace
