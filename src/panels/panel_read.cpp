@@ -117,9 +117,8 @@ private:
                       : dir                       ? kGroupDirectory
                       : (e->attrib & kAttrHidden) ? kGroupHidden
                                                   : kGroupFile;
-        if (m_caseConvert && !parent)
-            for (int i = 0; i < e->nameLength; ++i)
-                e->name[i] = dir ? CaseUpper(e->name[i]) : CaseLower(e->name[i]);
+        // The tree knows the name as the file system spells it, so ask it
+        // before the name is case-converted for display.
         if (dir && !parent && m_p.m_tree) {
             const int64_t size =
                 m_p.m_tree->DirectorySize(m_p.m_directory.WithTrailingSlash() + e->name);
@@ -128,6 +127,9 @@ private:
                 e->sizeFromTree = 1;
             }
         }
+        if (m_caseConvert && !parent)
+            for (int i = 0; i < e->nameLength; ++i)
+                e->name[i] = dir ? CaseUpper(e->name[i]) : CaseLower(e->name[i]);
         m_p.Append(e.release());
     }
 

@@ -27,7 +27,8 @@ public:
 class CFakeTree : public IPanelTreeLink {
 public:
     int64_t DirectorySize(const Westring& path) override {
-        return Westring(path).ToUtf8() == Estring((dir + "/sub").c_str()) ? 4242 : -1;
+        // Exact spelling: Estring's own == ignores case.
+        return std::string(path.ToUtf8().Text()) == dir + "/sub" ? 4242 : -1;
     }
     void DirectoryRead(const Westring& d, const FnStringCollection& subdirs,
                        uint64_t totalSize) override {
@@ -221,11 +222,17 @@ TEST_F(PanelReadTest, CaseFilterConvertsNames) {
     CPanel probe;
     ASSERT_EQ(probe.Reread(Dir()), 0);
     Options().CaseFilter = Estring("vfat ") + probe.FsType().ToUtf8();
+    CFakeTree tree;
+    tree.dir = m_dir;
     CPanel panel;
+    panel.SetTreeLink(&tree);
     EXPECT_EQ(panel.Reread(Dir()), 0);
     EXPECT_NE(Find(panel, L"DOCS"), nullptr);
     EXPECT_NE(Find(panel, L"read.me"), nullptr);
     EXPECT_NE(Find(panel, L".."), nullptr);
+    // The tree is asked by the name on disk, not the converted one.
+    ASSERT_NE(Find(panel, L"SUB"), nullptr);
+    EXPECT_EQ(Find(panel, L"SUB")->size, 4242u);
 }
 
 TEST_F(PanelReadTest, RefreshKeepsTagsAndCursorByName) {
