@@ -35,7 +35,9 @@ inline std::array<TFilterRuleList, kRuleSectionCount>& AllRuleLists() {
     static std::array<TFilterRuleList, kRuleSectionCount> lists;
     return lists;
 }
-inline TFilterRuleList& RuleList(RuleSection s) { return AllRuleLists()[static_cast<int>(s)]; }
+inline TFilterRuleList& RuleList(RuleSection s) {
+    return AllRuleLists()[static_cast<int>(s)];
+}
 
 // The rule's line in the configuration file, value side: the colour
 // sections keep a leading ':' inside the value, associations write "::".
