@@ -120,6 +120,11 @@ void CMainLoop::SwapPanels() {
     (void)b.SetFilter(filterA);
     Panel(0).ChangeDirectory(dirB);
     Panel(1).ChangeDirectory(dirA);
+    // An info view goes along with its side's contents, so the list the
+    // user works in stays the active panel.
+    const int typeA = Panel(0).Type();
+    Panel(0).SetType(Panel(1).Type());
+    Panel(1).SetType(typeA);
     m_active = 1 - m_active;
     m_redrawAll = true;
 }

@@ -106,6 +106,30 @@ TEST_F(MainLoopTest, TabSwitchesPanelsAndStylesApplyToTheActiveOne) {
     EXPECT_EQ(m_screen.Text(0, 0, 1), " ") << m_screen.Dump();
 }
 
+// The panels change places with what they show: the directory list the user
+// works in stays the active one, and an info view goes over to the other
+// side, so the keys never land on a panel without entries.
+TEST_F(MainLoopTest, SwapPanelsMovesListsAndInfoViewTogether) {
+    const std::string alpha = m_dir + "/alpha";
+    ASSERT_TRUE(m_loop->Panel(0).ChangeDirectory(Westring(alpha.c_str())));
+    Run("<Ctrl-U>");
+    EXPECT_EQ(Directory(0), m_dir);
+    EXPECT_EQ(Directory(1), alpha);
+    EXPECT_EQ(m_loop->ActiveSide(), 1);
+    Run("<Ctrl-U><Ctrl-L>"); // back; the right panel becomes the info view
+    ASSERT_EQ(m_loop->Panel(1).Type(), kTypeInfo);
+    EXPECT_EQ(m_loop->ActiveSide(), 0);
+    Run("<Ctrl-U>");
+    EXPECT_EQ(m_loop->Panel(0).Type(), kTypeInfo);
+    EXPECT_EQ(m_loop->Panel(1).Type(), kTypeFiles);
+    ASSERT_EQ(m_loop->ActiveSide(), 1);
+    EXPECT_EQ(Directory(1), alpha);
+    EXPECT_TRUE(m_screen.Find("Dir Info")) << m_screen.Dump();
+    int column = -1, line = -1;
+    ASSERT_TRUE(m_screen.Find("alpha", &column, &line)) << m_screen.Dump();
+    EXPECT_GE(column, m_screen.Console().Columns() / 2) << m_screen.Dump();
+}
+
 TEST_F(MainLoopTest, TaggingKeysReachThePanel) {
     Run("<Home><Down><Ins>");
     EXPECT_EQ(m_loop->Panel(0).Model().TaggedCount(), 1);
