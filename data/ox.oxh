@@ -22,8 +22,10 @@ Topics:
   100-104  The pull-down menus (Left, Files, Commands, Options, Right)
 
 In this window: Up, Down, PgUp, PgDn, Home and End scroll the text;
-F7 searches for a text (case is ignored), Shift+F7 finds the next place,
-Esc closes the window.
+Tab and Shift+Tab pick a topic from a list like the one above, Enter
+opens it and Backspace goes back. F7 searches for a text (case is
+ignored) in this topic and then in the ones after it, Shift+F7 finds the
+next place, Esc closes the window.
 
 @topic 2 The panels
 Two panels show a directory each; one of them is active and holds the

@@ -70,6 +70,11 @@ const THelpTopic* CHelpText::Topic(int number) const {
     return it == m_topics.end() ? nullptr : &it->second;
 }
 
+const THelpTopic* CHelpText::NextTopic(int number) const {
+    const auto it = m_topics.upper_bound(number);
+    return it != m_topics.end() ? &it->second : FirstTopic();
+}
+
 const THelpTopic* CHelpText::FirstTopic() const {
     return m_topics.empty() ? nullptr : &m_topics.begin()->second;
 }

@@ -25,6 +25,8 @@ public:
     const THelpTopic* Topic(int number) const;
     // The lowest-numbered topic (the contents), or null when empty.
     const THelpTopic* FirstTopic() const;
+    // The topic after number in number order, wrapping to the first.
+    const THelpTopic* NextTopic(int number) const;
     bool Empty() const { return m_topics.empty(); }
     int TopicCount() const { return static_cast<int>(m_topics.size()); }
 

@@ -30,22 +30,67 @@ int FindIgnoreCase(const std::u32string& line, const std::u32string& needle, int
 }
 } // namespace
 
-CHelpViewer::CHelpViewer(const CHelpText* text, int topic) : m_loaded(text && !text->Empty()) {
+CHelpViewer::CHelpViewer(const CHelpText* text, int topic)
+    : m_text(text), m_loaded(text && !text->Empty()) {
     if (!m_loaded) return;
     const THelpTopic* t = text->Topic(topic);
-    if (!t) t = text->FirstTopic();
-    m_lines.push_back(t->title);
-    m_lines.emplace_back();
-    m_lines.insert(m_lines.end(), t->lines.begin(), t->lines.end());
+    ShowTopic(t ? t : text->FirstTopic());
 }
 
-bool CHelpViewer::SearchNext(const std::u32string& needle) {
-    if (needle.empty()) return false;
-    m_needle = needle;
-    int line = m_foundLine >= 0 ? m_foundLine : m_top;
-    int column = m_foundLine >= 0 ? m_foundColumn + 1 : 0;
+void CHelpViewer::ShowTopic(const THelpTopic* topic) {
+    m_topic = topic->number;
+    m_lines.clear();
+    m_lines.push_back(topic->title);
+    m_lines.emplace_back();
+    m_lines.insert(m_lines.end(), topic->lines.begin(), topic->lines.end());
+    m_top = 0;
+    m_link = -1;
+    m_foundLine = -1;
+}
+
+int CHelpViewer::LinkTarget(int line) const {
+    if (line < 2 || line >= static_cast<int>(m_lines.size())) return -1;
+    const std::u32string& text = m_lines[static_cast<size_t>(line)];
+    size_t i = text.find_first_not_of(U' ');
+    if (i == std::u32string::npos || i == 0 || text[i] < U'0' || text[i] > U'9') return -1;
+    int number = 0;
+    for (; i < text.size() && text[i] >= U'0' && text[i] <= U'9' && number < 100000; ++i)
+        number = number * 10 + static_cast<int>(text[i] - U'0');
+    return number != m_topic && m_text->Topic(number) ? number : -1;
+}
+
+void CHelpViewer::MoveLink(int direction) {
+    const int count = static_cast<int>(m_lines.size());
+    if (count == 0) return;
+    int line = m_link >= 0 ? m_link : (direction > 0 ? -1 : count);
+    for (int step = 0; step < count; ++step) {
+        line = (line + direction + count) % count;
+        if (LinkTarget(line) >= 0) {
+            m_link = line;
+            if (line < m_top || line >= m_top + m_rows) m_top = line;
+            Scroll(0);
+            return;
+        }
+    }
+}
+
+void CHelpViewer::OpenTopic(int number) {
+    const THelpTopic* topic = m_text->Topic(number);
+    if (!topic || number == m_topic) return;
+    m_back.push_back(m_topic);
+    ShowTopic(topic);
+}
+
+void CHelpViewer::GoBack() {
+    if (m_back.empty()) return;
+    const int number = m_back.back();
+    m_back.pop_back();
+    if (const THelpTopic* topic = m_text->Topic(number)) ShowTopic(topic);
+}
+
+bool CHelpViewer::FindFrom(int line, int column) {
     for (; line < static_cast<int>(m_lines.size()); ++line, column = 0) {
-        const int found = FindIgnoreCase(m_lines[static_cast<size_t>(line)], needle, column);
+        const int found = FindIgnoreCase(m_lines[static_cast<size_t>(line)], m_needle, column);
         if (found >= 0) {
             m_foundLine = line;
             m_foundColumn = found;
@@ -53,6 +98,27 @@ bool CHelpViewer::SearchNext(const std::u32string& needle) {
             Scroll(0);
             return true;
         }
+    }
+    return false;
+}
+
+bool CHelpViewer::SearchNext(const std::u32string& needle) {
+    if (needle.empty() || !m_loaded) return false;
+    m_needle = needle;
+    // From the last match (or the top line) to the end of this topic, then
+    // on through the following topics until the search comes round again.
+    if (m_foundLine >= 0 ? FindFrom(m_foundLine, m_foundColumn + 1) : FindFrom(m_top, 0))
+        return true;
+    const int start = m_topic;
+    for (const THelpTopic* topic = m_text->NextTopic(start); topic && topic->number != start;
+         topic = m_text->NextTopic(topic->number)) {
+        bool contains = FindIgnoreCase(topic->title, needle, 0) >= 0;
+        for (size_t i = 0; !contains && i < topic->lines.size(); ++i)
+            contains = FindIgnoreCase(topic->lines[i], needle, 0) >= 0;
+        if (!contains) continue;
+        m_back.push_back(m_topic);
+        ShowTopic(topic);
+        return FindFrom(0, 0);
     }
     return false;
 }
@@ -71,7 +137,7 @@ void CHelpViewer::Draw(Win& win) {
         std::u32string text;
         if (index < static_cast<int>(m_lines.size())) text = m_lines[static_cast<size_t>(index)];
         text.resize(static_cast<size_t>(width), U' ');
-        win.WriteWide(0, row, text, normal);
+        win.WriteWide(0, row, text, index == m_link ? DialogColours().focus : normal);
         if (index == m_foundLine && m_foundColumn < width) {
             const int n = std::min(static_cast<int>(m_needle.size()), width - m_foundColumn);
             win.WriteWide(m_foundColumn, row,
@@ -144,6 +210,18 @@ void CHelpViewer::Run() {
             break;
         case Key::End:
             Scroll(static_cast<int>(m_lines.size()));
+            break;
+        case Key::Tab:
+            if (m_loaded) MoveLink(+1);
+            break;
+        case Key::ShiftTab:
+            if (m_loaded) MoveLink(-1);
+            break;
+        case Key::Enter:
+            if (m_loaded && LinkTarget(m_link) >= 0) OpenTopic(LinkTarget(m_link));
+            break;
+        case Key::Backspace:
+            if (m_loaded) GoBack();
             break;
         case Key::F7:
             if (m_loaded && PromptSearch() && !SearchNext(m_needle))

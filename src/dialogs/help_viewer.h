@@ -1,7 +1,10 @@
 // The help viewer: a framed window titled "Help" with the program's name and
 // version on its bottom frame, one topic's text, the footer
 // "F7=Search  SF7=Search Again  Esc=Exit", scrolling keys and a
-// case-insensitive search. Without help text it shows "Help not loaded".
+// case-insensitive search that goes on through the following topics. Lines
+// that begin (after blanks) with the number of an existing topic are links:
+// Tab and Shift+Tab pick one, Enter opens it, Backspace goes back. Without
+// help text it shows "Help not loaded".
 #pragma once
 
 #include "dialogs/help_text.h"
@@ -21,16 +24,27 @@ public:
     // For tests and callers that drive the search themselves.
     int TopLine() const { return m_top; }
     int FoundLine() const { return m_foundLine; }
+    int CurrentTopic() const { return m_topic; }
     // Search for the next match after the last one (or from the top line).
     bool SearchNext(const std::u32string& needle);
 
 private:
+    void ShowTopic(const THelpTopic* topic);
+    bool FindFrom(int line, int column);
+    void OpenTopic(int number);
+    void GoBack();
+    void MoveLink(int direction);
+    int LinkTarget(int line) const;
     void Draw(Win& win);
     void Scroll(int delta);
     bool PromptSearch();
     int PageRows() const { return m_rows; }
 
     std::vector<std::u32string> m_lines; // title, blank, the topic text
+    const CHelpText* m_text = nullptr;
+    int m_topic = -1;
+    std::vector<int> m_back; // topics left through a link or a search
+    int m_link = -1;         // line of the chosen link, -1 for none
     bool m_loaded;
     int m_top = 0;
     int m_rows = 1;

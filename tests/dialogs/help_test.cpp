@@ -73,6 +73,47 @@ TEST(HelpViewer, SearchFindsAndSearchAgainMoves) {
     EXPECT_EQ(viewer.FoundLine(), 5);
 }
 
+TEST(HelpViewer, LinksOpenTopicsAndBackspaceReturns) {
+    const char help[] = "@topic 1 Contents\n"
+                        "Topics:\n"
+                        "  6  Confirmations\n"
+                        "  7  Missing topic\n"
+                        "  8  Viewer\n"
+                        "@topic 6 Confirmations\nsix\n"
+                        "@topic 8 Viewer\neight\n";
+    THeadlessScreen screen;
+    CHelpText text;
+    ASSERT_TRUE(text.Parse(help));
+    CHelpViewer viewer(&text, 1);
+    // Tab skips the line of a topic that does not exist; Shift+Tab wraps.
+    screen.Keys("<Tab><Tab><Enter>");
+    WhenIdle(screen, [&] {
+        EXPECT_EQ(viewer.CurrentTopic(), 8) << screen.Dump();
+        EXPECT_TRUE(screen.Find("eight"));
+        screen.Keys("<Backspace><Shift-Tab><Shift-Tab><Enter>");
+        WhenIdle(screen, [&] {
+            EXPECT_EQ(viewer.CurrentTopic(), 6) << screen.Dump();
+            screen.Keys("<Enter><Backspace><Esc>");
+        });
+    });
+    viewer.Run();
+    EXPECT_EQ(viewer.CurrentTopic(), 1) << "Enter without a link stays, Backspace goes back";
+}
+
+TEST(HelpViewer, SearchGoesOnIntoTheFollowingTopics) {
+    THeadlessScreen screen;
+    CHelpText text;
+    ASSERT_TRUE(text.Parse(kHelp));
+    CHelpViewer viewer(&text, 1);
+    // Topic 1 has no "gamma"; the search moves on into topic 6.
+    EXPECT_TRUE(viewer.SearchNext(U"GAMMA"));
+    EXPECT_EQ(viewer.CurrentTopic(), 6);
+    EXPECT_EQ(viewer.FoundLine(), 4);
+    // Coming round to the topic it started in ends the search.
+    EXPECT_FALSE(viewer.SearchNext(U"gamma"));
+    EXPECT_FALSE(viewer.SearchNext(U"no such text"));
+}
+
 TEST(HelpViewer, MissingTextShowsHelpNotLoaded) {
     THeadlessScreen screen;
     const std::string before = screen.Dump();
