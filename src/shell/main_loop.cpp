@@ -58,6 +58,9 @@ Westring CMainLoop::ActiveDirectory() const {
 void CMainLoop::Run() {
     while (!m_quit) {
         RedrawChanged();
+        // A command that read keys itself (a menu, a dialog) may have taken
+        // the release of a modifier: the bar shows the state as it is now.
+        m_keyBar.Draw(m_console.LastSeenModifiers());
         m_console.SetCursorSize(kCursorShown);
         TMouseRecord mouse;
         const TKeyCode code = m_console.GetKey(&mouse);

@@ -60,6 +60,15 @@ TEST_F(MainLoopTest, HoldingCtrlInTheLoopShowsTheCtrlSetAndReleasingRestoresIt) 
     EXPECT_EQ(m_screen.Text(16, 24, 5), "3View") << m_screen.Dump();
 }
 
+TEST_F(MainLoopTest, ModifierReleasedInsideACommandRestoresTheBarAfterIt) {
+    // Shift+F10 opens the menu with Shift held; Shift is let go while the
+    // menu reads keys, so the loop never sees the change itself.
+    m_screen.Keys("<Shift-F10>");
+    m_screen.Key(Key::ModifierChange, 0);
+    Run("<Esc>");
+    EXPECT_EQ(m_screen.Text(0, 24, 5), "1Help") << m_screen.Dump();
+}
+
 TEST_F(MainLoopTest, ModifierKeysThroughTheKeyPathChangeTheBar) {
     // Raw key events as the window hands them over (state from before each).
     auto key = [this](uint32_t keyval, uint32_t state, bool press) {
