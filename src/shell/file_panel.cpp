@@ -90,8 +90,17 @@ bool CFilePanel::ChangeDirectory(const Westring& path) {
 bool CFilePanel::GoToParent() {
     const Westring here = NormalPath(m_panel.Directory());
     if (here == Westring(L"/")) return false;
-    const Westring name = here.NamePart();
-    const bool changed = ChangeDirectory(ParentDirectory(here));
+    // A directory removed from outside may have taken its parents with it:
+    // climb to the nearest one that still exists ("/" always does).
+    Westring child = here;
+    Westring parent = ParentDirectory(here);
+    bool changed = ChangeDirectory(parent);
+    while (!changed && NormalPath(m_panel.Directory()) == here && parent != Westring(L"/")) {
+        child = parent;
+        parent = ParentDirectory(parent);
+        changed = ChangeDirectory(parent);
+    }
+    const Westring name = child.NamePart();
     const int index = m_panel.IndexOf(name.Text());
     if (index >= 0) {
         m_panel.SetCursor(index);

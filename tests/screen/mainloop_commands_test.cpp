@@ -94,6 +94,18 @@ TEST_F(MainLoopTest, EnteringADirectoryAndComingBackPutsTheCursorOnIt) {
     EXPECT_EQ(CursorName(0), "alpha");
 }
 
+TEST_F(MainLoopTest, GoingUpFromARemovedDirectoryClimbsToOneThatExists) {
+    // The panel shows alpha/inner/deep; alpha goes away from outside.
+    const std::string deep = m_dir + "/alpha/inner/deep";
+    for (const char* keys : {"<Home><Enter>", "<Backspace>"}) {
+        ASSERT_EQ(std::system(("mkdir -p '" + deep + "'").c_str()), 0);
+        ASSERT_TRUE(m_loop->Panel(0).ChangeDirectory(Westring(deep.c_str())));
+        ASSERT_EQ(std::system(("rm -rf '" + m_dir + "/alpha'").c_str()), 0);
+        Run(keys);
+        EXPECT_EQ(Directory(0), m_dir) << keys << "\n" << m_screen.Dump();
+    }
+}
+
 TEST_F(MainLoopTest, TabSwitchesPanelsAndStylesApplyToTheActiveOne) {
     EXPECT_EQ(m_loop->ActiveSide(), 0);
     Run("<Tab>");
