@@ -49,10 +49,6 @@ bool ByName(const entry* a, const entry* b) {
     return wcscmp(a->name, b->name) < 0;
 }
 
-Westring ErrorText(int code) {
-    return Westring(strerror(code));
-}
-
 } // namespace
 
 // One pass over one directory; the panel's state is filled as it goes.
@@ -166,7 +162,7 @@ int CPanel::Reread(const Westring& requested) {
         rc = CReader(*this).Read(path);
         const bool goUp = rc == ENOTDIR || rc == ENAMETOOLONG || rc == EACCES;
         if (!goUp || IsRoot(path)) break;
-        m_events->ShowMessage(ErrorText(rc));
+        m_events->ShowMessage(Westring(Estring::ErrorText(rc).Text()));
         FreeEntries();
         path = ParentPath(path);
     }
@@ -177,7 +173,7 @@ int CPanel::Reread(const Westring& requested) {
         m_readError = 0;
     } else {
         m_readError = rc;
-        if (rc != kNoMedium) m_events->ShowMessage(ErrorText(rc));
+        if (rc != kNoMedium) m_events->ShowMessage(Westring(Estring::ErrorText(rc).Text()));
     }
 
     Sort();

@@ -155,7 +155,8 @@ int CMainLoop::SaveState() {
 
 void CMainLoop::SaveSetup() {
     const int err = SaveState();
-    if (err != 0) MessageBox(Westring(m_configFile.Text()), Westring(std::strerror(err)));
+    if (err != 0)
+        MessageBox(Westring(m_configFile.Text()), Westring(Estring::ErrorText(err).Text()));
 }
 
 bool CMainLoop::IsChecked(TKeyCode code) const {
