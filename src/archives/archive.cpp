@@ -98,7 +98,8 @@ int CArchive::OpenArchive(const Westring& path) {
     }
     if (!decided) {
         int other = kArchiveNone;
-        settle(ReadOtherArchive(context, other), other);
+        const ArchiveReadResult result = ReadOtherArchive(context, other);
+        settle(result, other);
     }
     file.Close();
     if (type == kArchiveNone) {

@@ -92,7 +92,8 @@ TArchiveEntry* ArchiveEntryStore::Add(const TArchiveMember& member) {
         e->linkTarget = Intern(target);
         attributes |= kArchiveAttrLink;
     }
-    e->size = member.size;
+    // A link's data is its target; like the archivers, show no size for it.
+    e->size = member.hasLink ? 0 : member.size;
     e->packedSize = member.packedSize;
     e->attributes = attributes;
     e->mtimeSec = member.mtimeSec;

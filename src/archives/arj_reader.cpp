@@ -12,6 +12,7 @@ constexpr size_t kMaxBasicHeader = 2600;
 constexpr size_t kMaxMemberHeader = 8187;
 constexpr unsigned kDirectoryType = 3;
 constexpr unsigned kMainHeaderType = 2;
+constexpr unsigned kUnixHost = 2;
 
 bool IsId(const unsigned char* p) {
     return p[0] == 0x60 && p[1] == 0xEA;
@@ -80,7 +81,13 @@ ArchiveReadResult ReadArjArchive(CArchiveReadContext& c) {
         m.Reset();
         c.names.Decode(reinterpret_cast<const char*>(h + nameAt), nameLength, m.name);
         if (h[10] == kDirectoryType) m.attributes |= kArchiveAttrDirectory;
-        m.mtimeSec = c.DosTime(Get16(h + 14), Get16(h + 12));
+        // The Unix port of the archiver stores Unix seconds and a mode.
+        if (h[7] == kUnixHost) {
+            m.mtimeSec = Get32(h + 12);
+            m.mode = (Get16(h + 30) & 07777) | (h[10] == kDirectoryType ? 0040000 : 0100000);
+        } else {
+            m.mtimeSec = c.DosTime(Get16(h + 14), Get16(h + 12));
+        }
         m.packedSize = Get32(h + 16);
         m.size = Get32(h + 20);
         c.store.Add(m);

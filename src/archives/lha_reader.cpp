@@ -150,6 +150,8 @@ ArchiveReadResult ReadLhaArchive(CArchiveReadContext& c) {
             if (bar != std::string::npos) {
                 link = name.substr(bar + 1);
                 name.resize(bar);
+                for (char& ch : link)
+                    if (ch == '\\') ch = '/';
             }
         }
         c.names.Decode(name.data(), name.size(), m.name);
@@ -163,7 +165,7 @@ ArchiveReadResult ReadLhaArchive(CArchiveReadContext& c) {
         if (unix.hasMode) m.mode = unix.mode;
         m.owner = unix.uid;
         m.group = unix.gid;
-        if (std::memcmp(h + 2, "-lhd-", 5) == 0 || (m.mode & 0170000) == 0040000)
+        if ((std::memcmp(h + 2, "-lhd-", 5) == 0 && !isLink) || (m.mode & 0170000) == 0040000)
             m.attributes |= kArchiveAttrDirectory;
         if (m.name != L"EAS/Apply-Ea.Cmd" && m.name != L"EAS\\Apply-Ea.Cmd") c.store.Add(m);
         pos += headerSize + packed + 2;
