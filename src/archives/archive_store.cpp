@@ -64,7 +64,8 @@ TArchiveEntry* ArchiveEntryStore::Add(const TArchiveMember& member) {
         while (!name.empty() && name.back() == L'/')
             name.pop_back();
     }
-    if (name.empty()) return nullptr;
+    // The archive's own top ("./", ".") is no member a panel could show.
+    if (name.empty() || name == L".") return nullptr;
 
     TArchiveEntry* e = NewEntry();
     const std::wstring_view whole(name);
