@@ -240,7 +240,7 @@ std::string RarEncodeTwoBytes(const std::wstring& name) {
     std::string enc;
     enc += char(0);
     for (size_t i = 0; i < name.size(); i += 4) {
-        enc += char(0xFF); // four kind-2 characters
+        enc += char(0xAA); // four kind-2 characters
         for (size_t k = i; k < i + 4 && k < name.size(); ++k)
             Put16(enc, uint32_t(name[k]));
     }
