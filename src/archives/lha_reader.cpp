@@ -43,13 +43,14 @@ struct TUnixInfo {
 
 // Level 1 extended headers, chained by their sizes, lying at the start of
 // what the header calls packed data.
-void ReadExtendedHeaders(CArchiveReadContext& c, uint64_t pos, uint64_t end, uint16_t size,
+// False when the file ends inside them: the member's name is not known.
+bool ReadExtendedHeaders(CArchiveReadContext& c, uint64_t pos, uint64_t end, uint16_t size,
                          std::string& fileName, bool& hasFileName, std::string& dirName,
                          TUnixInfo& unix) {
     unsigned char ext[65536];
     // Each header is at least 3 bytes, so the walk ends within the data.
     while (size >= 3 && pos + size <= end) {
-        if (!c.ReadAt(pos, ext, size)) return;
+        if (!c.ReadAt(pos, ext, size)) return false;
         const unsigned char type = ext[0];
         const unsigned char* data = ext + 1;
         const size_t length = size - 3u;
@@ -85,6 +86,7 @@ void ReadExtendedHeaders(CArchiveReadContext& c, uint64_t pos, uint64_t end, uin
         pos += size;
         size = Get16(ext + size - 2);
     }
+    return true;
 }
 
 } // namespace
@@ -130,9 +132,13 @@ ArchiveReadResult ReadLhaArchive(CArchiveReadContext& c) {
             unix.hasMode = true;
             unix.uid = Get16(u + 8);
             unix.gid = Get16(u + 10);
-        } else if (level == 1 && haveRest && total >= nameEnd + 5) {
-            ReadExtendedHeaders(c, pos + total, pos + total + packed, Get16(full + total - 2),
-                                fileName, hasFileName, dirName, unix);
+        } else if (level == 1) {
+            // The extended headers carry the name's directory: without
+            // them the member cannot be placed.
+            if (!haveRest || total < nameEnd + 5) break;
+            if (!ReadExtendedHeaders(c, pos + total, pos + total + packed, Get16(full + total - 2),
+                                     fileName, hasFileName, dirName, unix))
+                break;
         }
         if (hasFileName) name = fileName;
         for (char& ch : dirName)

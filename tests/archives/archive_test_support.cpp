@@ -11,8 +11,14 @@
 #include <sys/time.h>
 
 TTempDir::TTempDir() {
-    char pattern[] = "/tmp/ox-archives-XXXXXX";
-    if (char* made = mkdtemp(pattern)) m_path = made;
+    // Memory-backed when there is such a place: the hostile-input tests
+    // rewrite their files thousands of times.
+    char shm[] = "/dev/shm/ox-archives-XXXXXX";
+    char tmp[] = "/tmp/ox-archives-XXXXXX";
+    if (char* made = mkdtemp(shm))
+        m_path = made;
+    else if (char* other = mkdtemp(tmp))
+        m_path = other;
 }
 
 TTempDir::~TTempDir() {

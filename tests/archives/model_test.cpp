@@ -78,7 +78,8 @@ TEST(ArchiveStore, SortsWithSlashFirst) {
         store.Add(Member(n));
     store.Sort();
     std::vector<std::string> order;
-    for (const TArchiveEntry* e : store.Entries()) order.push_back(Full(e));
+    for (const TArchiveEntry* e : store.Entries())
+        order.push_back(Full(e));
     // By path first ("" < "A" < "a" < "a/b" < "a-b"), then by name.
     EXPECT_EQ(order, (std::vector<std::string>{"a.c", "b", "A/q", "a/a", "a/z", "a/b/y", "a-b/x"}));
 }
@@ -108,7 +109,8 @@ TEST(ArchiveDirectoryIndex, StoredAndImpliedDirectories) {
     std::vector<const TArchiveEntry*> listing;
     ASSERT_TRUE(index.List(L"", listing));
     std::map<std::string, const TArchiveEntry*> top;
-    for (const TArchiveEntry* e : listing) top[Utf8(e->DisplayName())] = e;
+    for (const TArchiveEntry* e : listing)
+        top[Utf8(e->DisplayName())] = e;
     ASSERT_EQ(top.size(), 3u);
     EXPECT_TRUE(top.at("stored")->IsDirectory());
     EXPECT_EQ(top.at("stored")->mode, 040700u); // the stored entry itself
@@ -147,7 +149,8 @@ TEST(ArchiveDirectoryIndex, ClimbingNamesStayAtTheTop) {
     std::vector<const TArchiveEntry*> listing;
     ASSERT_TRUE(index.List(L"", listing));
     std::vector<std::string> names;
-    for (const TArchiveEntry* e : listing) names.push_back(Utf8(e->DisplayName()));
+    for (const TArchiveEntry* e : listing)
+        names.push_back(Utf8(e->DisplayName()));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"../../escape", "../../escape/x", "/abs/y"}));
     EXPECT_FALSE(index.Exists(L".."));
@@ -237,8 +240,9 @@ TEST_F(ArchiveModel, FailureLeavesNoEntries) {
     CArchive archive;
     ASSERT_EQ(archive.OpenArchive(W(Write("g.tar", TarMember(m) + TarEnd()))), kArchiveTar);
     ASSERT_EQ(archive.Entries().Count(), 1);
-    EXPECT_EQ(archive.OpenArchive(W(Write("bad.zip", std::string("PK\3\4") + std::string(40, 'x')))),
-              kArchiveNone);
+    EXPECT_EQ(
+        archive.OpenArchive(W(Write("bad.zip", std::string("PK\3\4") + std::string(40, 'x')))),
+        kArchiveNone);
     EXPECT_STREQ(archive.ErrorMessage().Text(), "Central directory not found in");
     EXPECT_EQ(archive.Entries().Count(), 0);
     EXPECT_FALSE(archive.IsOpen());

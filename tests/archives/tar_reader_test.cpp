@@ -49,7 +49,8 @@ TEST_F(TarReader, NamesFromEveryPlace) {
         TarMember(Member("short-pax", "abc")) + TarExtension('K', longTarget + '\0') +
         TarMember(link) + TarMember(Member("d/", "", '5')) + TarEnd();
     std::map<std::string, TListed> byName;
-    for (const TListed& l : List(bytes)) byName[l.name] = l;
+    for (const TListed& l : List(bytes))
+        byName[l.name] = l;
     ASSERT_EQ(byName.size(), 5u);
     EXPECT_TRUE(byName.count(std::string(86, 'p') + "/" + std::string(60, 'n') + ".txt"));
     EXPECT_EQ(byName[gnuName].size, 5u);
@@ -110,9 +111,9 @@ TEST_F(TarReader, DamageKeepsWhatCameBefore) {
     for (const TCase& c : cases) {
         const auto listed = List(c.bytes);
         ASSERT_EQ(listed.size(), c.count) << c.what;
-        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(),
-                                [](const TListed& l) { return l.name == "first"; }))
-            << c.what;
+        EXPECT_TRUE(std::any_of(listed.begin(), listed.end(), [](const TListed& l) {
+            return l.name == "first";
+        })) << c.what;
     }
     // A first header with a bad checksum is no TAR archive.
     EXPECT_TRUE(List(broken + TarEnd()).empty());

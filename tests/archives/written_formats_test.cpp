@@ -165,8 +165,9 @@ TEST_F(WrittenFormats, Ha) {
         m.time = kTime;
     }
     WriteBytes(m_dir / "a.ha", HaArchive(members));
-    ExpectListing(m_dir / "a.ha", kArchiveHa,
-                  {{"readme.txt", 9, false}, {"docs", 0, true}, {"docs/deep/notes.txt", 77, false}});
+    ExpectListing(
+        m_dir / "a.ha", kArchiveHa,
+        {{"readme.txt", 9, false}, {"docs", 0, true}, {"docs/deep/notes.txt", 77, false}});
     // Two letters alone make no archive.
     WriteBytes(m_dir / "text.txt", "HAPPY DAYS ARE HERE AGAIN, said the text file.\n");
     EXPECT_FALSE(CArchive::IsArchive(Westring((m_dir / "text.txt").c_str())));
@@ -176,7 +177,9 @@ TEST_F(WrittenFormats, Lha) {
     std::vector<TLhaMember> members = {
         {"readme.txt", "hello lha\n", 0},
         {"docs\\notes.txt", std::string(40, 'q'), 0},
-        {"deep.txt", "deep", 1, 0, 0, "a\xff" "b\xff"},
+        {"deep.txt", "deep", 1, 0, 0,
+         "a\xff"
+         "b\xff"},
         {"EAS\\Apply-Ea.Cmd", "ea", 0},
     };
     for (TLhaMember& m : members) {

@@ -124,9 +124,11 @@ TEST_F(ZipReader, MembersAndExtraBlocks) {
 TEST_F(ZipReader, NameEncodings) {
     const int saved = Options().CodePage;
     Options().CodePage = 437;
-    TZipMember flagged = File("Gr\xC3\xBC\xC3\x9F" "e");
+    TZipMember flagged = File("Gr\xC3\xBC\xC3\x9F"
+                              "e");
     flagged.flags = 0x800;
-    TZipMember cp437 = File("Gr\x81\xE1" "e2");
+    TZipMember cp437 = File("Gr\x81\xE1"
+                            "e2");
     TZipMember withPath = File("plain-name");
     auto unicodeBlock = [](const std::string& stored, const std::string& utf8) {
         std::string data = "\1";
@@ -177,7 +179,8 @@ TEST_F(ZipReader, DamageAndMessages) {
         {"name over 8191 bytes", longName, "ZIP corrupt, cannot read file list"},
         {"name past the end", cutName, "ZIP corrupt, cannot read file list"},
     };
-    for (const TCase& c : cases) EXPECT_EQ(Message(c.bytes), c.message) << c.what;
+    for (const TCase& c : cases)
+        EXPECT_EQ(Message(c.bytes), c.message) << c.what;
 
     // A directory that points at the end record itself is empty.
     EXPECT_TRUE(List(withDirOffset(uint32_t(end))).empty());
