@@ -167,13 +167,17 @@ ArchiveReadResult ReadZipArchive(CArchiveReadContext& c) {
     if (!c.ReadAt(endPos, eocd, sizeof eocd)) return c.Fail("ZIP corrupt, cannot read file list");
     uint64_t dirOffset = Get32(eocd + 16);
     uint64_t limit = endPos;
-    if (dirOffset == 0xFFFFFFFF && endPos >= 20) {
+    // The ZIP64 records end the directory whenever they are there: an
+    // archive of more than 65 535 members has them even when the 32-bit
+    // offset still fits.
+    if (endPos >= 20) {
         unsigned char locator[20];
         unsigned char record[56];
         if (c.ReadAt(endPos - 20, locator, sizeof locator) && Is(locator, kLocator64)) {
             const uint64_t recordPos = Get64(locator + 8);
-            if (c.ReadAt(recordPos, record, sizeof record) && Is(record, kEnd64)) {
-                dirOffset = Get64(record + 48);
+            if (recordPos < endPos && c.ReadAt(recordPos, record, sizeof record) &&
+                Is(record, kEnd64)) {
+                if (dirOffset == 0xFFFFFFFF) dirOffset = Get64(record + 48);
                 limit = recordPos;
             }
         }
@@ -199,7 +203,7 @@ ArchiveReadResult ReadZipArchive(CArchiveReadContext& c) {
                 stubApplied = true;
             } else if (first && stub != 0) {
                 return ArchiveReadResult::Rejected;
-            } else if (Is(h, kEnd)) {
+            } else if (Is(h, kEnd) || Is(h, kEnd64)) {
                 break;
             } else {
                 return c.Fail("ZIP corrupt, bad central directory");

@@ -166,7 +166,7 @@ std::string ZipArchive(const std::vector<TZipMember>& members, const TZipOptions
     Put16(tail, uint32_t(members.size()));
     Put16(tail, uint32_t(members.size()));
     Put32(tail, uint32_t(dir.size()));
-    Put32(tail, o.zip64 ? 0xFFFFFFFFu : dirOffset);
+    Put32(tail, o.zip64 && o.saturated ? 0xFFFFFFFFu : dirOffset);
     Put16(tail, uint32_t(o.comment.size()));
     return o.stub + zip + dir + tail + o.comment;
 }

@@ -48,7 +48,8 @@ struct TZipOptions {
     std::string stub;                // bytes in front (a self-extractor)
     bool offsetsFromZipData = false; // offsets count from the end of the stub
     std::string comment;
-    bool zip64 = false; // EOCD offset saturated, ZIP64 locator and record
+    bool zip64 = false; // ZIP64 locator and record
+    bool saturated = true; // with zip64: the end record's offset is 0xFFFFFFFF
 };
 std::string ZipArchive(const std::vector<TZipMember>& members, const TZipOptions& options = {});
 std::string ZipExtraBlock(uint16_t id, const std::string& data);

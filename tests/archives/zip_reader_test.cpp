@@ -53,6 +53,9 @@ TEST_F(ZipReader, FindsTheDirectory) {
         {"stub, offsets from the file", {"MZ" + std::string(5000, 's'), false, "", false}, 2},
         {"stub, offsets from the ZIP data", {"MZ" + std::string(5000, 's'), true, "", false}, 2},
         {"ZIP64 records", {"", false, "", true}, 2},
+        // As written for more than 65 535 members: the records sit between
+        // the directory and the end record while the offset still fits.
+        {"ZIP64 records, 32-bit offset", {"", false, "", true, false}, 2},
         {"ZIP64 behind a stub", {"MZ" + std::string(300, 's'), false, "", true}, 2},
     };
     for (const TCase& c : cases) {
