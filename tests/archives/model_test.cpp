@@ -4,6 +4,7 @@
 #include "format_writers.h"
 
 #include "archives/archive_directory.h"
+#include "archives/archive_panel_entry.h"
 #include "archives/archive_store.h"
 
 #include <gtest/gtest.h>
@@ -246,4 +247,47 @@ TEST_F(ArchiveModel, FailureLeavesNoEntries) {
     EXPECT_STREQ(archive.ErrorMessage().Text(), "Central directory not found in");
     EXPECT_EQ(archive.Entries().Count(), 0);
     EXPECT_FALSE(archive.IsOpen());
+}
+
+// What a panel gets for members: modes made up where the format has none,
+// PC bits kept, hidden names, unknown sizes as 0.
+TEST(ArchivePanelEntries, FromMembers) {
+    struct TCase {
+        const wchar_t* stored;
+        uint32_t attributes;
+        uint32_t mode;
+        uint64_t size;
+        uint16_t wantAttributes;
+        uint16_t wantMode;
+        uint64_t wantSize;
+    } cases[] = {
+        {L"plain.txt", 0, 0, 10, 0, 0100644, 10},
+        {L"dir/", 0, 0, 0, kAttrDirectory, 0040755, 0},
+        {L"script", 0, 0100750, 5, 0, 0100750, 5},
+        {L".hidden", 0x01 | 0x20, 0, 1, kAttrHidden | kAttrReadOnly | kAttrArchive, 0100644, 1},
+        {L"stream.bz2", 0, 0, kUnknownSize, 0, 0100644, 0},
+    };
+    for (const TCase& c : cases) {
+        ArchiveEntryStore store;
+        TArchiveMember m = Member(c.stored, c.attributes);
+        m.mode = c.mode;
+        m.size = c.size;
+        m.mtimeSec = 1234567890;
+        m.owner = 70000;
+        const TArchiveEntry* member = store.Add(m);
+        ASSERT_NE(member, nullptr);
+        const EntryPtr e = MakePanelEntry(*member);
+        EXPECT_EQ(e->attrib, c.wantAttributes) << Utf8(c.stored);
+        EXPECT_EQ(e->mode, c.wantMode) << Utf8(c.stored);
+        EXPECT_EQ(e->size, c.wantSize) << Utf8(c.stored);
+        EXPECT_EQ(e->mtimeSec, 1234567890);
+        EXPECT_EQ(e->owner, 70000u);
+    }
+    ArchiveEntryStore store;
+    TArchiveMember link = Member(L"l");
+    link.hasLink = true;
+    link.linkTarget = L"target";
+    const EntryPtr e = MakePanelEntry(*store.Add(link));
+    EXPECT_EQ(e->attrib, kAttrLink);
+    EXPECT_EQ(e->mode, 0120777);
 }
