@@ -291,3 +291,30 @@ TEST(ArchivePanelEntries, FromMembers) {
     EXPECT_EQ(e->attrib, kAttrLink);
     EXPECT_EQ(e->mode, 0120777);
 }
+
+// Climbing names reach the panel as plain names it cannot enter, and a
+// member stored as ".." never poses as the way out.
+TEST_F(ArchiveModel, PanelNeverEntersClimbingNames) {
+    TTarMember up;
+    up.name = "../";
+    up.type = '5';
+    TTarMember climb;
+    climb.name = "../outside/";
+    climb.type = '5';
+    TTarMember inner;
+    inner.name = "in/file";
+    const std::string path =
+        Write("climb.tar", TarMember(up) + TarMember(climb) + TarMember(inner) + TarEnd());
+    CArchive archive;
+    ASSERT_EQ(archive.OpenArchive(W(path)), kArchiveTar);
+    std::vector<EntryPtr> entries;
+    ASSERT_TRUE(ListArchiveDirectory(archive, Westring(), entries));
+    std::map<std::string, uint16_t> shown;
+    for (const EntryPtr& e : entries)
+        shown[Westring(e->name).ToUtf8().Text()] = e->attrib;
+    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown.count(".."), 0u);
+    EXPECT_EQ(shown.at("../outside") & kAttrDirectory, 0);
+    EXPECT_NE(shown.at("in") & kAttrDirectory, 0);
+    EXPECT_FALSE(ListArchiveDirectory(archive, Westring(L"missing"), entries));
+}
