@@ -16,8 +16,12 @@ void TArchiveMember::Reset() {
 }
 
 bool IsUnsafeArchivePath(std::wstring_view name) noexcept {
+    // Absurdly deep names would make thousands of directories each.
+    if (name.size() > kMaxPlacedName) return true;
     size_t start = 0;
+    int depth = 0;
     while (start <= name.size()) {
+        if (++depth > kMaxPlacedDepth) return true;
         size_t end = name.find(L'/', start);
         if (end == std::wstring_view::npos) end = name.size();
         const std::wstring_view part = name.substr(start, end - start);

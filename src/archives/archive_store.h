@@ -55,6 +55,12 @@ private:
     std::wstring m_scratch;
 };
 
-// True when the "/"-separated name has an empty, "." or ".." component or
-// starts with "/": such a name is kept whole instead of being split.
+// Deeper or longer names are kept whole: no real tree needs them, and each
+// level of a name is a directory of the index.
+inline constexpr int kMaxPlacedDepth = 256;
+inline constexpr size_t kMaxPlacedName = 16384;
+
+// True when the "/"-separated name has an empty, "." or ".." component,
+// starts with "/" or goes past the limits above: such a name is kept whole
+// instead of being split.
 bool IsUnsafeArchivePath(std::wstring_view name) noexcept;

@@ -36,11 +36,12 @@ TArchiveMember Member(const std::wstring& name, uint32_t attributes = 0) {
 TEST(ArchiveStore, PlacesMembers) {
     struct TCase {
         std::wstring stored;
-        const char* path;
-        const char* name;
+        std::string path;
+        std::string name;
         bool directory;
         bool dotSlash;
-    } cases[] = {
+    };
+    std::vector<TCase> cases = {
         {L"a/b/c.txt", "a/b", "c.txt", false, false},
         {L"c.txt", "", "c.txt", false, false},
         {L"./a/c.txt", "a", "c.txt", false, true},
@@ -55,6 +56,11 @@ TEST(ArchiveStore, PlacesMembers) {
         {L"a//b", "", "a//b", false, false},
         {L"a/./b", "", "a/./b", false, false},
     };
+    std::wstring deep;
+    for (int i = 0; i < kMaxPlacedDepth; ++i)
+        deep += L"d/";
+    // Too deep to become directories: kept whole at the top.
+    cases.push_back({deep + L"leaf", "", Utf8(deep) + "leaf", false, false});
     for (const TCase& c : cases) {
         ArchiveEntryStore store;
         const TArchiveEntry* e = store.Add(Member(c.stored));
