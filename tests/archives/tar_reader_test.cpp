@@ -37,8 +37,9 @@ protected:
 TEST_F(TarReader, NamesFromEveryPlace) {
     TTarMember prefixed = Member(std::string(60, 'n') + ".txt", "x");
     prefixed.prefix = std::string(86, 'p');
-    const std::string gnuName = "gnu/" + std::string(150, 'g');
-    const std::string paxName = "pax/" + std::string(200, 'x') + "/ü.txt";
+    // Longer than a block: the extension data spans several blocks.
+    const std::string gnuName = "gnu/" + std::string(700, 'g');
+    const std::string paxName = "pax/" + std::string(600, 'x') + "/ü.txt";
     TTarMember link = Member("link", "", '2');
     const std::string longTarget = std::string(130, 't');
     const std::string bytes =
@@ -62,7 +63,7 @@ TEST_F(TarReader, NamesFromEveryPlace) {
 
     CArchive archive;
     ASSERT_EQ(archive.OpenArchive(Westring((m_dir / "t.tar").c_str())), kArchiveTar);
-    const auto pax = archive.EntriesIn(Westring(("pax/" + std::string(200, 'x')).c_str()));
+    const auto pax = archive.EntriesIn(Westring(("pax/" + std::string(600, 'x')).c_str()));
     ASSERT_EQ(pax.size(), 1u);
     EXPECT_EQ(pax[0]->mtimeNsec, 500000000u);
     EXPECT_EQ(pax[0]->size, 3u);
