@@ -93,6 +93,17 @@ bool CTextSearch::Prepare(std::u32string_view text, const TTextEncoding& encodin
         m_maxLength = static_cast<int64_t>(m_bytes.size());
         return true;
     }
+    if (m_encoding.format == TextFormat::Utf8 &&
+        std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; })) {
+        // ASCII letters fold byte by byte: no decoding needed.
+        m_mode = Mode::FoldedBytes;
+        for (int b = 0; b < 256; ++b)
+            m_fold[b] = static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
+        for (char32_t c : text)
+            m_bytes.push_back(static_cast<char>(m_fold[c]));
+        m_maxLength = static_cast<int64_t>(m_bytes.size());
+        return true;
+    }
     m_mode = Mode::Decoded;
     m_chars = text;
     if (!options.caseSensitive)
@@ -175,7 +186,15 @@ int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t
     chars.reserve(n / static_cast<size_t>(m_unit));
     offsets.reserve(n / static_cast<size_t>(m_unit) + 1);
     size_t i = static_cast<size_t>((m_unit - (base - m_textStart) % m_unit) % m_unit);
+    const bool utf8 = m_encoding.format == TextFormat::Utf8;
     while (i < n) {
+        if (utf8 && buf[i] < 0x80) {
+            const char32_t c = buf[i];
+            chars.push_back(m_options.caseSensitive || c < U'a' || c > U'z' ? c : c - 32);
+            offsets.push_back(base + static_cast<int64_t>(i));
+            ++i;
+            continue;
+        }
         const TDecodeStep s = decoder.Step(buf + i, n - i);
         for (int c = 0; c < s.count; ++c) {
             chars.push_back(m_options.caseSensitive ? s.chars[c] : Upper(s.chars[c]));

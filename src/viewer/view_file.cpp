@@ -93,9 +93,13 @@ void CViewFile::ReadHeld() {
 }
 
 void CViewFile::ReadStream() {
+    // A little at a time: an endless device must not hold up opening, and
+    // each refresh takes in more.
+    constexpr size_t kPerCall = 2u << 20;
+    const size_t limit = std::min(kMaxStreamBytes, m_held.size() + kPerCall);
     char buffer[65536];
-    while (m_held.size() < kMaxHeldBytes) {
-        const size_t want = std::min(sizeof buffer, kMaxHeldBytes - m_held.size());
+    while (m_held.size() < limit) {
+        const size_t want = std::min(sizeof buffer, limit - m_held.size());
         const ssize_t got = read(m_fd, buffer, want);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) m_readError = errno;

@@ -3,8 +3,9 @@
 // taken when opened and again on Refresh, and a read that finds the file
 // shorter than that size (truncated while shown, a pseudo file that reports
 // a size it has not) lowers it. A regular file that reports size 0 but has
-// contents (files in /proc) is read into memory up to kMaxHeldBytes, and so
-// is what a FIFO, socket or character device has sent: those are opened
+// contents (files in /proc) is read into memory up to kMaxHeldBytes, and
+// what a FIFO, socket or character device has sent up to kMaxStreamBytes:
+// those are opened
 // without blocking and read only as far as data is there, so nothing ever
 // waits for a writer.
 #pragma once
@@ -20,6 +21,8 @@ enum class ViewFileKind { Regular, Held, Stream };
 class CViewFile : public IByteSource {
 public:
     static constexpr size_t kMaxHeldBytes = 64u << 20;
+    // What a stream may send is held up to this much.
+    static constexpr size_t kMaxStreamBytes = 16u << 20;
 
     CViewFile() = default;
     ~CViewFile() override;
