@@ -3,22 +3,35 @@
 #include <algorithm>
 
 void DecodeViewLine(CByteCache& cache, const CTextDecoder& decoder, TViewLine& line) {
-    line.chars.clear();
-    line.offsets.clear();
     const size_t n = static_cast<size_t>(std::max<int64_t>(0, line.textEnd - line.start));
     std::vector<uint8_t> bytes(n);
     bytes.resize(cache.Read(line.start, bytes.data(), n));
+    // At most one character per byte: fill in place, then cut to size.
+    line.chars.resize(bytes.size());
+    line.offsets.resize(bytes.size() + 1);
+    const bool asciiFast = decoder.Encoding().format == TextFormat::Utf8 ||
+                           decoder.Encoding().format == TextFormat::Detect;
+    char32_t* chars = line.chars.data();
+    uint32_t* offsets = line.offsets.data();
+    size_t count = 0;
     size_t i = 0;
     while (i < bytes.size()) {
+        if (asciiFast && bytes[i] < 0x80) {
+            chars[count] = bytes[i];
+            offsets[count++] = static_cast<uint32_t>(i++);
+            continue;
+        }
         const TDecodeStep s = decoder.Step(bytes.data() + i, bytes.size() - i);
         for (int c = 0; c < s.count; ++c) {
-            line.chars.push_back(s.chars[c]);
-            line.offsets.push_back(line.start + static_cast<int64_t>(i) + (s.count > 1 ? c : 0));
+            chars[count] = s.chars[c];
+            offsets[count++] = static_cast<uint32_t>(i) + (s.count > 1 ? c : 0);
         }
         i += s.length;
     }
     // A read that came up short (an error, the file shrank) ends the line there.
-    line.offsets.push_back(line.start + static_cast<int64_t>(i));
+    offsets[count] = static_cast<uint32_t>(i);
+    line.chars.resize(count);
+    line.offsets.resize(count + 1);
 }
 
 int CharCells(char32_t c, int column, int tabWidth) {
@@ -43,7 +56,7 @@ void LayOutRows(TViewLine& line, int width, int tabWidth, bool wrap) {
 size_t RowOfPosition(const TViewLine& line, int64_t pos) {
     size_t row = 0;
     for (size_t r = 1; r < line.rows.size(); ++r)
-        if (line.offsets[line.rows[r]] <= pos) row = r;
+        if (line.At(line.rows[r]) <= pos) row = r;
     return row;
 }
 

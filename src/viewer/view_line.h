@@ -17,8 +17,12 @@ struct TViewLine {
     int64_t textEnd = 0; // where its characters end (its terminator)
     int64_t next = 0;    // the next line start
     std::u32string chars;
-    std::vector<int64_t> offsets; // chars.size() + 1: each character's byte, then textEnd
-    std::vector<uint32_t> rows;   // first character of each screen row
+    // chars.size() + 1 entries: each character's byte from start, then textEnd's.
+    std::vector<uint32_t> offsets;
+    std::vector<uint32_t> rows; // first character of each screen row
+
+    // The byte position of character i (i == chars.size(): textEnd).
+    int64_t At(size_t i) const { return start + offsets[i]; }
 };
 
 // Decodes [start, textEnd) of the cache.

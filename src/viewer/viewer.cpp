@@ -12,7 +12,10 @@
 
 namespace {
 constexpr int kHelpTopic = 7;
-constexpr size_t kCachedLines = 8;
+// Decoded lines kept: enough for a screen and its neighbours, but only a few
+// of the 1 MiB pieces of long lines.
+constexpr size_t kCachedLines = 64;
+constexpr size_t kCachedChars = 3u << 20;
 } // namespace
 
 CViewer::CViewer(CConsole& console) : m_console(console) {}
@@ -247,7 +250,14 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
     DecodeViewLine(m_cache, *m_decoder, *line);
     LayOutRows(*line, Width(), Options().TabWidth, m_wrap);
     m_lines.push_front(line);
-    if (m_lines.size() > kCachedLines) m_lines.pop_back();
+    size_t chars = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        chars += m_lines[i]->chars.size();
+        if (i > 0 && (i >= kCachedLines || chars > kCachedChars)) {
+            m_lines.resize(i);
+            break;
+        }
+    }
     return line;
 }
 

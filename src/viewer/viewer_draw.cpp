@@ -73,8 +73,8 @@ void CViewer::DrawText() {
                 const char32_t c = line->chars[i];
                 const int n = CharCells(c, column, tab);
                 uint8_t attr = attrs[i];
-                if (m_found >= 0 && line->offsets[i + 1] > m_found &&
-                    line->offsets[i] < m_found + m_foundLength)
+                if (m_found >= 0 && line->At(i + 1) > m_found &&
+                    line->At(i) < m_found + m_foundLength)
                     attr = HitAttr(attr);
                 const char32_t shown = c == U'\t' ? U' ' : DisplayChar(c);
                 for (int j = 0; j < n; ++j, ++column)
@@ -83,7 +83,7 @@ void CViewer::DrawText() {
             }
             m_console.WriteCells(0, row, width, 1, cells.data());
             ++row;
-            pos = k + 1 < line->rows.size() ? line->offsets[line->rows[k + 1]] : line->next;
+            pos = k + 1 < line->rows.size() ? line->At(line->rows[k + 1]) : line->next;
         }
     }
     m_bottom = pos;

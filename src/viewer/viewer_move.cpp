@@ -14,7 +14,7 @@ int64_t CViewer::NextRow(int64_t row) {
     if (m_hex) return std::min(size, row + 16);
     const auto line = LineContaining(row);
     const size_t k = RowOfPosition(*line, row);
-    if (k + 1 < line->rows.size()) return line->offsets[line->rows[k + 1]];
+    if (k + 1 < line->rows.size()) return line->At(line->rows[k + 1]);
     return line->next;
 }
 
@@ -25,14 +25,14 @@ int64_t CViewer::PrevRow(int64_t row) {
     // The line that holds the byte before this row.
     const auto line = LineContaining(row - 1);
     for (size_t k = line->rows.size(); k-- > 0;)
-        if (line->offsets[line->rows[k]] < row) return line->offsets[line->rows[k]];
+        if (line->At(line->rows[k]) < row) return line->At(line->rows[k]);
     return line->start;
 }
 
 int64_t CViewer::RowStartOf(int64_t pos) {
     if (m_hex) return pos;
     const auto line = LineContaining(pos);
-    return line->offsets[line->rows[RowOfPosition(*line, pos)]];
+    return line->At(line->rows[RowOfPosition(*line, pos)]);
 }
 
 int64_t CViewer::BottomFrom(int64_t top) {
@@ -121,7 +121,7 @@ void CViewer::ShowHit(int64_t position, int64_t length) {
     if (m_wrap) return;
     const auto line = LineContaining(position);
     size_t index = 0;
-    while (index + 1 < line->offsets.size() && line->offsets[index + 1] <= position)
+    while (index + 1 < line->offsets.size() && line->At(index + 1) <= position)
         ++index;
     const int column = ColumnOf(*line, index, Options().TabWidth);
     if (column < m_left || column >= m_left + Width())
