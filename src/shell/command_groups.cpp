@@ -1,0 +1,9 @@
+// The list of command groups: one line per group.
+#include "shell/command_table.h"
+
+void RegisterCommandGroups(CCommandTable& table) {
+    RegisterPanelCommands(table);
+    RegisterScreenCommands(table);
+    RegisterOptionCommands(table);
+    ReserveLaterCommands(table);
+}
