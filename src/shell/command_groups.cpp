@@ -5,5 +5,6 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterPanelCommands(table);
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
+    RegisterViewCommands(table);
     ReserveLaterCommands(table);
 }
