@@ -18,6 +18,7 @@
 #include "panels/filter.h"
 #include "panels/listing_source.h"
 #include "panels/panel_hooks.h"
+#include "panels/subdirectory_names.h"
 
 #include <cstdint>
 #include <memory>
@@ -148,6 +149,6 @@ private:
     Westring m_fsLabel;
     uint64_t m_directoryTotal = 0;
     CLinkTargetCache m_linkTargets;
-    FnStringCollection m_subdirs;
+    CSubdirectoryNames m_subdirs;
     CPanelPositions m_positions;
 };
