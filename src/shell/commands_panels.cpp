@@ -169,7 +169,7 @@ void OpenCurrent(CMainLoop& shell) {
         shell.RequestRedraw();
         return;
     }
-    if (active.OpenCurrent()) shell.RequestRedraw();
+    if (active.OpenCurrent() || active.EnterArchive()) shell.RequestRedraw();
 }
 
 void GoToParent(CMainLoop& shell) {
