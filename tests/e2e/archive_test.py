@@ -12,16 +12,7 @@ import oxe2e
 
 
 def screen_shows(s, check, what):
-    last = [None]
-
-    def ready():
-        d = s.dump()
-        last[0] = d
-        return d if check(d) else None
-    try:
-        return oxe2e.poll(what, ready, timeout=20, interval=0.1)
-    except oxe2e.E2EError as e:
-        raise oxe2e.E2EError("%s; screen:\n%s" % (e, "\n".join(last[0].rows if last[0] else [])))
+    return s.wait_for_screen(what, check, timeout=20)
 
 
 def left_rows(d):
