@@ -100,6 +100,11 @@ TPtyOutcome RunOnPty(const CChildSpec& spec, int columns, int lines, IPtyPeer& p
         return outcome;
     }
     CBlockChildSignal blocked;
+    // The child closes its end once the terminal is its controlling one:
+    // input (a quick Ctrl+C) waits until a signal can reach it.
+    int ready[2] = {-1, -1};
+    if (pipe2(ready, O_CLOEXEC) != 0) ready[0] = ready[1] = -1;
+    CFd readyRead(ready[0]), readyWrite(ready[1]);
     const pid_t pid = fork();
     if (pid < 0) {
         outcome.forkError = errno;
@@ -107,6 +112,12 @@ TPtyOutcome RunOnPty(const CChildSpec& spec, int columns, int lines, IPtyPeer& p
     }
     if (pid == 0) ChildSide(spec, master.Get(), slave.Get());
     slave.Close();
+    readyWrite.Close();
+    if (readyRead.Get() >= 0) {
+        char c;
+        while (read(readyRead.Get(), &c, 1) < 0 && errno == EINTR) {
+        }
+    }
 
     std::string input;
     std::string buffer(kReadSize, '\0');

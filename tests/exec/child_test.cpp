@@ -216,7 +216,7 @@ TEST(PtyRun, CtrlCStopsSleepAndAnEndlessYes) {
     const struct {
         const char* command;
         size_t shown;
-    } cases[] = {{"echo go; sleep 100", 2}, {"yes", 10000}};
+    } cases[] = {{"echo go; exec sleep 100", 2}, {"yes", 10000}};
     for (const auto& c : cases) {
         CTestPeer peer;
         bool sent = false;
