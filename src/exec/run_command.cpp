@@ -59,7 +59,10 @@ int RunCommand(CConsole& console, const std::wstring& command) {
     }
     const auto spec = NewChildSpec(plan.command);
     CTerminal::TScrollbackSink sink;
-    if (o.ConsoleScrollback && ExecHooks().scrollback) sink = ExecHooks().scrollback;
+    if (o.ConsoleScrollback)
+        sink = [&console](const TCell* line, int columns) {
+            console.Scrollback().LineScrolledOff(line, columns);
+        };
     TPtyOutcome outcome;
     {
         CTerminalSession session(console, sink);

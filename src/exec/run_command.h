@@ -1,7 +1,9 @@
 // Running one command line: "$view" and "$edit" open the program's viewer
 // and editor through hooks the shell fills; a command ending in '&' and a
 // program of the X11 desktop start detached; everything else runs on a
-// pseudo-terminal attached to the console.
+// pseudo-terminal attached to the console; the lines its output scrolls off
+// the screen go to the console's scroll-back store while ConsoleScrollback
+// is on.
 #pragma once
 
 #include "console/console.h"
@@ -13,9 +15,6 @@ struct TExecHooks {
     // "$view file" and "$edit file" (nothing happens while they are empty).
     std::function<void(const std::wstring& file)> view;
     std::function<void(const std::wstring& file)> edit;
-    // Lines that scroll off the top of the screen (the console's scroll-back
-    // store); only used while ConsoleScrollback is on.
-    std::function<void(const TCell* line, int columns)> scrollback;
 };
 
 // The process-wide hooks, set up by the shell.

@@ -3,6 +3,7 @@
 // fake panel host; keys reach the child through the attached session.
 #include "exec/command_executor.h"
 #include "exec/run_command.h"
+#include "exec/scrollback_viewer.h"
 #include "exec/template_run.h"
 #include "foundation/options.h"
 #include "screen_kit.h"
@@ -41,12 +42,6 @@ protected:
         host.dirs[0] = host.dirs[1] = std::wstring(m_dir, m_dir + strlen(m_dir));
         Options() = TOptions{};
         ExecHooks() = TExecHooks{};
-        ExecHooks().scrollback = [this](const TCell* line, int n) {
-            std::u32string text;
-            for (int i = 0; i < n; ++i)
-                text += line[i].ch;
-            scrollback.push_back(text);
-        };
         setenv("SHELL", "/bin/sh", 1);
     }
     void TearDown() override {
@@ -79,7 +74,18 @@ protected:
     char m_dir[64] = "/tmp/ox-exec-XXXXXX";
     THeadlessScreen screen{40, 10};
     CFakeHost host;
-    std::vector<std::u32string> scrollback;
+    // The console's scroll-back store as text.
+    std::vector<std::u32string> Scrollback() {
+        std::vector<std::u32string> lines;
+        const CScrollback& store = screen.Console().Scrollback();
+        for (size_t i = 0; i < store.Count(); ++i) {
+            std::u32string text;
+            for (const TCell& c : store.Line(i))
+                text += c.ch;
+            lines.push_back(text);
+        }
+        return lines;
+    }
 };
 
 TEST_F(ExecuteTest, ColouredOutputLandsInTheCells) {
@@ -119,8 +125,38 @@ TEST_F(ExecuteTest, ExitCodeAndTheWorkingDirectory) {
     EXPECT_EQ(Run(L"test \"$(pwd)\" = '" + host.dirs[0] + L"' && exit 7"), 7);
 }
 
+TEST_F(ExecuteTest, ScrollBackViewerPagesThroughAndPutsTheScreenBack) {
+    EXPECT_EQ(Run(L"seq 101 150"), 0);
+    const std::string before = screen.Dump();
+    const size_t stored = screen.Console().Scrollback().Count();
+    screen.Keys("<PgUp><PgUp><Home>");
+    std::vector<std::string> tops;
+    screen.Console().SetStarvationHandler([&] {
+        tops.push_back(screen.RowTrimmed(0));
+        if (tops.size() == 1) screen.Keys("<End>");
+        else screen.Keys("<Esc>");
+    });
+    CScrollBackViewer(screen.Console()).Run();
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(tops[0], "");                  // Home: the oldest lines, blank ones
+    EXPECT_EQ(screen.Dump(), before);        // the screen is back
+    EXPECT_EQ(screen.Console().Scrollback().Count(), stored);
+}
+
+TEST(ScrollBackViewer, Moves) {
+    EXPECT_EQ(CScrollBackViewer::Move(0, 100, 10, Key::End), 90);
+    EXPECT_EQ(CScrollBackViewer::Move(90, 100, 10, Key::PgUp), 81);
+    EXPECT_EQ(CScrollBackViewer::Move(5, 100, 10, Key::PgUp), 0);
+    EXPECT_EQ(CScrollBackViewer::Move(89, 100, 10, Key::Down), 90);
+    EXPECT_EQ(CScrollBackViewer::Move(90, 100, 10, Key::Down), 90);
+    EXPECT_EQ(CScrollBackViewer::Move(50, 100, 10, Key::Home), 0);
+    EXPECT_EQ(CScrollBackViewer::Move(50, 100, 10, Key::Mouse, 1), 47);
+    EXPECT_EQ(CScrollBackViewer::Move(0, 5, 10, Key::End), 0);
+}
+
 TEST_F(ExecuteTest, LinesScrolledOffGoToTheScrollBack) {
     EXPECT_EQ(Run(L"seq 1 30"), 0);
+    const auto scrollback = Scrollback();
     ASSERT_GE(scrollback.size(), 20u);
     bool tenth = false;
     for (const auto& l : scrollback)
@@ -130,14 +166,16 @@ TEST_F(ExecuteTest, LinesScrolledOffGoToTheScrollBack) {
 
 TEST_F(ExecuteTest, ScrollBackOffRecordsNothing) {
     Options().ConsoleScrollback = false;
+    screen.Console().Scrollback().SetRecording(false); // as the shell sets it
     EXPECT_EQ(Run(L"seq 1 30"), 0);
-    EXPECT_TRUE(scrollback.empty());
+    EXPECT_TRUE(Scrollback().empty());
 }
 
 TEST_F(ExecuteTest, FullScreenProgramLeavesNoTrace) {
     EXPECT_EQ(Run(L"printf 'before\\n\\033[?1049h\\033[2J'; seq 1 30; printf '\\033[?1049l'"), 0);
     EXPECT_FALSE(screen.Find("30")) << screen.Dump();
     EXPECT_TRUE(screen.Find("before"));
+    const auto scrollback = Scrollback();
     EXPECT_TRUE(scrollback.empty() || scrollback.back().find(U"30") == std::u32string::npos);
     for (const auto& l : scrollback)
         EXPECT_EQ(l.find(U"29"), std::u32string::npos);
