@@ -153,8 +153,10 @@ void ShowTreeDialog(CMainLoop& shell) {
     shell.RequestRedraw();
 }
 
-void OpenCurrent(CMainLoop& shell) {
-    if (!shell.ActiveTakesKeys()) return;
+} // namespace
+
+bool OpenPanelEntry(CMainLoop& shell) {
+    if (!shell.ActiveTakesKeys()) return false;
     CFilePanel& active = shell.Active();
     CFilePanel& passive = shell.Passive();
     // Enter in the tree shows that directory in the other panel.
@@ -166,10 +168,14 @@ void OpenCurrent(CMainLoop& shell) {
             passive.SetType(kTypeFiles);
         }
         shell.RequestRedraw();
-        return;
+        return true;
     }
-    if (active.OpenCurrent()) shell.RequestRedraw();
+    if (!active.OpenCurrent()) return false;
+    shell.RequestRedraw();
+    return true;
 }
+
+namespace {
 
 void GoToParent(CMainLoop& shell) {
     if (!shell.ActiveTakesKeys()) return;
@@ -257,8 +263,6 @@ void RegisterPanelCommands(CCommandTable& t) {
     t.Bind(Key::Tab, [](const TCommandCall& c) { c.shell.Activate(1 - c.shell.ActiveSide()); });
 
     // Entering and leaving directories.
-    t.Bind(ShellCode::OpenEntry, [](const TCommandCall& c) { OpenCurrent(c.shell); });
-    t.Bind(Key::Enter, [](const TCommandCall& c) { OpenCurrent(c.shell); });
     t.Bind(Key::Backspace, [](const TCommandCall& c) { GoToParent(c.shell); });
     t.Bind(Key::CtrlPgUp, [](const TCommandCall& c) { GoToParent(c.shell); });
     t.Bind(Key::AltFKey(10), [](const TCommandCall& c) { ShowTreeDialog(c.shell); });
@@ -278,8 +282,6 @@ void RegisterPanelCommands(CCommandTable& t) {
         StoredPathsDialog(ActivePanelHooks(c.shell));
         c.shell.RequestRedraw();
     });
-    t.Bind(Key::AltFKey(8),
-           [](const TCommandCall&) { (void)CommandHistoryPopup(Options().MaxFieldHist); });
     t.Bind(Key::AltBackslash, [](const TCommandCall& c) { DirectoryHistory(c.shell); });
     t.Bind(Key::AltShiftFKey(8), [](const TCommandCall& c) { DirectoryHistory(c.shell); });
 
