@@ -81,8 +81,8 @@ class CommandLineTest(unittest.TestCase):
             s.key("Down", codes=0)
             shows(s, lambda d: d.rows[0].startswith("row 2 of"), "one line down")
             s.key("Next", codes=0)
-            shows(s, lambda d: d.rows[0].startswith("row 2") is False and
-                  d.find("row 30 of") >= 0, "a page down")
+            shows(s, lambda d: not d.rows[0].startswith("row 2 of") and
+                  d.find("row 40 of") >= 0, "a page down")
             s.key("q", codes=0)
             shows(s, lambda d: idle(d) and d.find("alpha.txt") >= 0, "the panels back")
             s.key("ctrl+o")
