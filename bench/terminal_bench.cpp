@@ -36,14 +36,16 @@ double Seconds(std::chrono::steady_clock::time_point since) {
 // A screen the way top draws one: home, a header, then every row addressed
 // with colours, numbers and an erase to the end of the line.
 std::string TopLikeScreen(int frame) {
-    std::string s = "\x1b[H\x1b[1mtop - 12:00:00 up 1 day, load average: 0.10, 0.20, 0.30\x1b[m\x1b[K\r\n";
+    std::string s =
+        "\x1b[H\x1b[1mtop - 12:00:00 up 1 day, load average: 0.10, 0.20, 0.30\x1b[m\x1b[K\r\n";
     char row[160];
     for (int r = 1; r < 24; ++r) {
-        std::snprintf(row, sizeof row,
-                      "\x1b[%d;1H\x1b[7m%5d\x1b[27m \x1b[38;5;%dmroot\x1b[39m  20   0 %7d %6d S %4.1f %4.1f "
-                      "\x1b[1m%-12s\x1b[m\x1b[K",
-                      r + 1, 1000 + r, 16 + (frame + r) % 200, 100000 + frame * 7 + r, 5000 + r,
-                      (frame % 100) / 10.0, r / 10.0, "process");
+        std::snprintf(
+            row, sizeof row,
+            "\x1b[%d;1H\x1b[7m%5d\x1b[27m \x1b[38;5;%dmroot\x1b[39m  20   0 %7d %6d S %4.1f %4.1f "
+            "\x1b[1m%-12s\x1b[m\x1b[K",
+            r + 1, 1000 + r, 16 + (frame + r) % 200, 100000 + frame * 7 + r, 5000 + r,
+            (frame % 100) / 10.0, r / 10.0, "process");
         s += row;
     }
     return s;

@@ -92,6 +92,7 @@ void CChildSpec::ExecInChild() const {
 
 std::unique_ptr<CChildSpec> NewChildSpec(const std::string& command) {
     const TOptions& o = Options();
-    return std::make_unique<CChildSpec>(command, ProcessEnvironment(), o.Environment,
-                          std::string(o.PathAppend.Text(), static_cast<size_t>(o.PathAppend.Length())));
+    return std::make_unique<CChildSpec>(
+        command, ProcessEnvironment(), o.Environment,
+        std::string(o.PathAppend.Text(), static_cast<size_t>(o.PathAppend.Length())));
 }

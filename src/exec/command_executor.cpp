@@ -34,7 +34,8 @@ std::wstring Home() {
 int ChangeDirectory(ICommandHost& host, int side, const std::wstring& argument) {
     const std::wstring current = host.PanelDirectory(side);
     std::wstring target;
-    if (!ResolveCdTarget(argument, current, g_previous[static_cast<size_t>(side & 1)], Home(), target) ||
+    if (!ResolveCdTarget(argument, current, g_previous[static_cast<size_t>(side & 1)], Home(),
+                         target) ||
         !IsDirectory(target) || !host.ChangePanelDirectory(side, target)) {
         (void)MessageBox(Westring(L"Invalid directory"));
         return -1;

@@ -2,7 +2,8 @@
 #include "exec/console_grid.h"
 
 CConsoleGrid::CConsoleGrid(CConsole& console, int cursorSize)
-    : CMemoryGrid(console.Columns(), console.Lines()), m_console(console), m_cursorSize(cursorSize) {
+    : CMemoryGrid(console.Columns(), console.Lines()), m_console(console),
+      m_cursorSize(cursorSize) {
     const int columns = console.Columns();
     for (int l = 0; l < console.Lines(); ++l) {
         const std::vector<TCell> line = console.ReadCells(0, l, columns, 1);

@@ -19,7 +19,9 @@ std::wstring TrimBlanks(const std::wstring& s) {
 bool StartsWithNoCase(const std::wstring& s, const wchar_t* prefix) {
     size_t i = 0;
     for (; prefix[i]; ++i)
-        if (i >= s.size() || std::towlower(static_cast<wint_t>(s[i])) != static_cast<wint_t>(prefix[i])) return false;
+        if (i >= s.size() ||
+            std::towlower(static_cast<wint_t>(s[i])) != static_cast<wint_t>(prefix[i]))
+            return false;
     return true;
 }
 
@@ -32,7 +34,8 @@ std::wstring Unquote(const std::wstring& s) {
         if (quote) {
             if (c == quote)
                 quote = 0;
-            else if (quote == L'"' && c == L'\\' && i + 1 < s.size() && std::wstring(L"\"\\$`").find(s[i + 1]) != std::wstring::npos)
+            else if (quote == L'"' && c == L'\\' && i + 1 < s.size() &&
+                     std::wstring(L"\"\\$`").find(s[i + 1]) != std::wstring::npos)
                 out += s[++i];
             else
                 out += c;
@@ -74,7 +77,8 @@ std::wstring NormalisePath(const std::wstring& absolute) {
     size_t i = 0;
     while (i <= absolute.size()) {
         const size_t slash = absolute.find(L'/', i);
-        const std::wstring part = absolute.substr(i, slash == std::wstring::npos ? std::wstring::npos : slash - i);
+        const std::wstring part =
+            absolute.substr(i, slash == std::wstring::npos ? std::wstring::npos : slash - i);
         if (part == L"..") {
             if (!parts.empty()) parts.pop_back();
         } else if (!part.empty() && part != L".") {
@@ -89,8 +93,8 @@ std::wstring NormalisePath(const std::wstring& absolute) {
     return out.empty() ? L"/" : out;
 }
 
-bool ResolveCdTarget(const std::wstring& argument, const std::wstring& current, const std::wstring& previous,
-                     const std::wstring& home, std::wstring& target) {
+bool ResolveCdTarget(const std::wstring& argument, const std::wstring& current,
+                     const std::wstring& previous, const std::wstring& home, std::wstring& target) {
     std::wstring arg = Unquote(argument);
     if (arg == L"-") {
         if (previous.empty()) return false;

@@ -21,8 +21,8 @@ TInternalCommand ParseInternalCommand(const std::wstring& text);
 
 // The directory a cd argument names, as an absolute path without "." and
 // ".." steps. False when it names none (a "-" without a previous directory).
-bool ResolveCdTarget(const std::wstring& argument, const std::wstring& current, const std::wstring& previous,
-                     const std::wstring& home, std::wstring& target);
+bool ResolveCdTarget(const std::wstring& argument, const std::wstring& current,
+                     const std::wstring& previous, const std::wstring& home, std::wstring& target);
 
 // "/a/./b/../c//" -> "/a/c".
 std::wstring NormalisePath(const std::wstring& absolute);

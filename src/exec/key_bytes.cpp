@@ -12,33 +12,19 @@ struct TKeySequence {
 
 // Keys whose bytes do not depend on a mode.
 constexpr TKeySequence kFixed[] = {
-    {Key::PgUp, "\x1b[5~"},
-    {Key::PgDn, "\x1b[6~"},
-    {Key::CtrlPgUp, "\x1b[5;5~"},
-    {Key::CtrlPgDn, "\x1b[6;5~"},
-    {Key::Ins, "\x1b[2~"},
-    {Key::Del, "\x1b[3~"},
-    {Key::F1, "\x1bOP"},
-    {Key::F2, "\x1bOQ"},
-    {Key::F3, "\x1bOR"},
-    {Key::F4, "\x1bOS"},
-    {Key::F5, "\x1b[15~"},
-    {Key::F6, "\x1b[17~"},
-    {Key::F7, "\x1b[18~"},
-    {Key::F8, "\x1b[19~"},
-    {Key::F9, "\x1b[20~"},
-    {Key::F10, "\x1b[21~"},
-    {Key::F11, "\x1b[23~"},
-    {Key::F12, "\x1b[24~"},
-    {Key::Backspace, "\x08"},
-    {Key::ShiftTab, "\x1b[Z"},
-    {Key::CtrlI, "\t"},
+    {Key::PgUp, "\x1b[5~"},       {Key::PgDn, "\x1b[6~"},    {Key::CtrlPgUp, "\x1b[5;5~"},
+    {Key::CtrlPgDn, "\x1b[6;5~"}, {Key::Ins, "\x1b[2~"},     {Key::Del, "\x1b[3~"},
+    {Key::F1, "\x1bOP"},          {Key::F2, "\x1bOQ"},       {Key::F3, "\x1bOR"},
+    {Key::F4, "\x1bOS"},          {Key::F5, "\x1b[15~"},     {Key::F6, "\x1b[17~"},
+    {Key::F7, "\x1b[18~"},        {Key::F8, "\x1b[19~"},     {Key::F9, "\x1b[20~"},
+    {Key::F10, "\x1b[21~"},       {Key::F11, "\x1b[23~"},    {Key::F12, "\x1b[24~"},
+    {Key::Backspace, "\x08"},     {Key::ShiftTab, "\x1b[Z"}, {Key::CtrlI, "\t"},
     {Key::CtrlM, "\r"},
 };
 
 // Cursor keys: the final byte after the mode's prefix.
 constexpr TKeySequence kCursor[] = {
-    {Key::Up, "A"}, {Key::Down, "B"}, {Key::Right, "C"},
+    {Key::Up, "A"},   {Key::Down, "B"}, {Key::Right, "C"},
     {Key::Left, "D"}, {Key::Home, "H"}, {Key::End, "F"},
 };
 
@@ -59,12 +45,15 @@ TKeyBytes TerminalKeyBytes(TKeyCode code, bool applicationCursor) {
     // UTF-8 above, so the child reads text in its own encoding.
     if (code < Key::Extended) return {KeySend::Bytes, CharacterBytes(static_cast<char32_t>(code))};
     for (const TKeySequence& k : kCursor)
-        if (k.code == code) return {KeySend::Bytes, std::string(applicationCursor ? "\x1bO" : "\x1b[") + k.bytes};
+        if (k.code == code)
+            return {KeySend::Bytes, std::string(applicationCursor ? "\x1bO" : "\x1b[") + k.bytes};
     for (const TKeySequence& k : kFixed)
         if (k.code == code) return {KeySend::Bytes, k.bytes};
     // The grey keypad operators type their character.
-    if ((code & ~0xFFu) == Key::GreyOperatorBit) return {KeySend::Bytes, std::string(1, static_cast<char>(code & 0xFF))};
-    if (const char letter = AltLetterOf(code)) return {KeySend::Bytes, std::string("\x1b") + letter};
+    if ((code & ~0xFFu) == Key::GreyOperatorBit)
+        return {KeySend::Bytes, std::string(1, static_cast<char>(code & 0xFF))};
+    if (const char letter = AltLetterOf(code))
+        return {KeySend::Bytes, std::string("\x1b") + letter};
     return {};
 }
 

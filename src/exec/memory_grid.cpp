@@ -7,8 +7,8 @@
 
 CMemoryGrid::CMemoryGrid(int columns, int lines, TCell blank)
     : m_columns(std::max(1, columns)), m_lines(std::max(1, lines)),
-      m_cells(static_cast<size_t>(m_columns) * m_lines, blank), m_index(static_cast<size_t>(m_lines)),
-      m_changed(static_cast<size_t>(m_lines), 1) {
+      m_cells(static_cast<size_t>(m_columns) * m_lines, blank),
+      m_index(static_cast<size_t>(m_lines)), m_changed(static_cast<size_t>(m_lines), 1) {
     for (int i = 0; i < m_lines; ++i)
         m_index[static_cast<size_t>(i)] = i;
 }
@@ -60,7 +60,8 @@ void CMemoryGrid::ScrollDown(int top, int bottom, int count, TCell fill) {
     bottom = std::min(bottom, m_lines - 1);
     if (top > bottom || count <= 0) return;
     count = std::min(count, bottom - top + 1);
-    std::rotate(m_index.begin() + top, m_index.begin() + bottom + 1 - count, m_index.begin() + bottom + 1);
+    std::rotate(m_index.begin() + top, m_index.begin() + bottom + 1 - count,
+                m_index.begin() + bottom + 1);
     for (int l = top; l < top + count; ++l)
         std::fill_n(Row(l), m_columns, fill);
     for (int l = top; l <= bottom; ++l)
@@ -78,7 +79,6 @@ TCell CMemoryGrid::At(int column, int line) const {
     ReadCells(column, line, 1, &c);
     return c;
 }
-
 
 std::string CMemoryGrid::Text(int line) const {
     if (line < 0 || line >= m_lines) return {};

@@ -40,7 +40,9 @@ public:
     void MarkAllChanged();
 
 private:
-    TCell* Row(int line) { return &m_cells[static_cast<size_t>(m_index[static_cast<size_t>(line)]) * m_columns]; }
+    TCell* Row(int line) {
+        return &m_cells[static_cast<size_t>(m_index[static_cast<size_t>(line)]) * m_columns];
+    }
     const TCell* Row(int line) const {
         return &m_cells[static_cast<size_t>(m_index[static_cast<size_t>(line)]) * m_columns];
     }

@@ -9,7 +9,8 @@ std::wstring CPanelTemplateSource::Directory() const {
 bool CPanelTemplateSource::CurrentName(std::wstring& name) const {
     const entry* e = m_panel.At(m_panel.Cursor());
     if (!e) return false;
-    name = e->IsParent() ? std::wstring(L"..") : std::wstring(e->name, static_cast<size_t>(e->nameLength));
+    name = e->IsParent() ? std::wstring(L"..")
+                         : std::wstring(e->name, static_cast<size_t>(e->nameLength));
     return true;
 }
 

@@ -14,7 +14,8 @@
 namespace {
 
 void ForkFailed(int error) {
-    (void)MessageBox(Westring(Estring::ErrorText(error).Text()), Westring("Error forking child process"));
+    (void)MessageBox(Westring(Estring::ErrorText(error).Text()),
+                     Westring("Error forking child process"));
 }
 
 std::wstring Wide(const std::string& utf8) {

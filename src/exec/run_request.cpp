@@ -17,12 +17,14 @@ bool IsFile(const std::string& path) {
     return stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
-bool SearchList(const std::string& word, const std::string& list, bool emptyIsDot, std::string& found) {
+bool SearchList(const std::string& word, const std::string& list, bool emptyIsDot,
+                std::string& found) {
     if (list.empty() && !emptyIsDot) return false;
     size_t start = 0;
     for (;;) {
         const size_t colon = list.find(':', start);
-        std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        std::string dir =
+            list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
         if (dir.empty()) dir.assign(1, '.');
         std::string candidate = dir;
         if (candidate.back() != '/') candidate += '/';
@@ -44,7 +46,8 @@ TRunRequest ParseRunRequest(std::string_view command) {
     if (!text.empty() && text.front() == '#') {
         r.keep = true;
         text = Trim(text.substr(1));
-    } else if (!text.empty() && text.back() == '&' && (text.size() < 2 || text[text.size() - 2] != '\\')) {
+    } else if (!text.empty() && text.back() == '&' &&
+               (text.size() < 2 || text[text.size() - 2] != '\\')) {
         r.detached = true;
         text = Trim(text.substr(0, text.size() - 1));
     }
@@ -63,7 +66,8 @@ TRunRequest ParseRunRequest(std::string_view command) {
     return r;
 }
 
-std::string FindProgram(const std::string& word, const std::string& path, const std::string& pathAppend) {
+std::string FindProgram(const std::string& word, const std::string& path,
+                        const std::string& pathAppend) {
     if (word.empty()) return {};
     if (word.find('/') != std::string::npos) return IsFile(word) ? word : std::string();
     std::string found;
@@ -83,6 +87,7 @@ TRunPlan PlanRun(std::string_view command, const std::string& path, const std::s
         return plan;
     }
     const std::string program = FindProgram(r.program, path, pathAppend);
-    if (!program.empty() && !r.keep && (r.detached || (isX11 && isX11(program)))) plan.kind = RunKind::Detached;
+    if (!program.empty() && !r.keep && (r.detached || (isX11 && isX11(program))))
+        plan.kind = RunKind::Detached;
     return plan;
 }

@@ -22,7 +22,8 @@ TRunRequest ParseRunRequest(std::string_view command);
 // A word holding '/' is a path when that file exists (relative to cwd);
 // otherwise each directory of path (empty counts as "."), then of
 // pathAppend, is searched for an existing file. Empty when not found.
-std::string FindProgram(const std::string& word, const std::string& path, const std::string& pathAppend);
+std::string FindProgram(const std::string& word, const std::string& path,
+                        const std::string& pathAppend);
 
 enum class RunKind { View, Edit, Detached, Terminal };
 

@@ -72,7 +72,8 @@ void CScrollBackViewer::Run() {
         Draw(top);
         TMouseRecord mouse;
         const TKeyCode key = m_console.GetKey(&mouse);
-        if (key == Key::Esc || key == Key::Enter || key == Key::F10 || key == 'q' || key == 'Q' || key == 0)
+        if (key == Key::Esc || key == Key::Enter || key == Key::F10 || key == 'q' || key == 'Q' ||
+            key == 0)
             break;
         if (key == Key::Mouse && mouse.action != kMouseWheel) continue;
         top = Move(top, static_cast<int>(store.Count()), rows, key, mouse.wheel);

@@ -44,7 +44,8 @@ int CreateTemporaryFile(const std::string& dir, std::string& path) {
         char name[64];
         std::snprintf(name, sizeof name, "OX#%u.%u.", pid, g_counter++);
         const std::string candidate = base + name + RandomLetters();
-        const int fd = open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        const int fd =
+            open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd >= 0) {
             path = candidate;
             return fd;

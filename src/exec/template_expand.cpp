@@ -45,7 +45,8 @@ std::wstring SafeName(const std::wstring& name) {
 
 class CExpander {
 public:
-    CExpander(const TTemplateContext& c, const std::wstring* fileName, ExpandMode mode, size_t templateLength)
+    CExpander(const TTemplateContext& c, const std::wstring* fileName, ExpandMode mode,
+              size_t templateLength)
         : m_c(c), m_fileName(fileName), m_mode(mode), m_templateLength(templateLength) {}
 
     int Run(const std::wstring& t);
@@ -100,7 +101,8 @@ void CExpander::FlushLiteral() {
             continue;
         }
         size_t end = i + 1;
-        while (end < s.size() && !std::iswspace(static_cast<wint_t>(s[end])) && s[end] != L'$' && s[end] != L'/')
+        while (end < s.size() && !std::iswspace(static_cast<wint_t>(s[end])) && s[end] != L'$' &&
+               s[end] != L'/')
             ++end;
         std::wstring name = s.substr(i + 1, end - i - 1);
         for (wchar_t& ch : name)
@@ -172,8 +174,10 @@ void CExpander::TaggedList(int side, bool withDir, const std::wstring& file, boo
     for (int i = 0; i < p->Count(); ++i) {
         if (!p->Tagged(i)) continue;
         const std::wstring name = p->Name(i);
-        const std::wstring word = QuoteForShell(withDir ? JoinPath(dir, name) : SafeName(name)) + L' ';
-        if (m_templateLength + m_out.size() + m_pending.size() + word.size() > kTemplateListLimit) break;
+        const std::wstring word =
+            QuoteForShell(withDir ? JoinPath(dir, name) : SafeName(name)) + L' ';
+        if (m_templateLength + m_out.size() + m_pending.size() + word.size() > kTemplateListLimit)
+            break;
         m_pending += word;
         p->Consume(i);
     }
@@ -227,8 +231,9 @@ int CExpander::Run(const std::wstring& t) {
         };
         if (m_mode == ExpandMode::PrePass && letter != L'i') {
             size_t end = i;
-            if (letter == L'@' || letter == L'f' || letter == L'F' || letter == L'p' || letter == L's' ||
-                letter == L'P' || letter == L'S' || letter == L'x' || letter == L'n' || letter == M) {
+            if (letter == L'@' || letter == L'f' || letter == L'F' || letter == L'p' ||
+                letter == L's' || letter == L'P' || letter == L'S' || letter == L'x' ||
+                letter == L'n' || letter == M) {
                 end = i + 1;
             } else if (letter == L't' || letter == L'l' || letter == L'L') {
                 end = i + 1;
@@ -277,7 +282,8 @@ int CExpander::Run(const std::wstring& t) {
         case L'S': {
             ++i;
             std::wstring dir = Dir(letter == L'p' || letter == L's' ? side : other);
-            if ((letter == L's' || letter == L'S') && (dir.empty() || dir.back() != L'/')) dir += L'/';
+            if ((letter == L's' || letter == L'S') && (dir.empty() || dir.back() != L'/'))
+                dir += L'/';
             m_pending += dir;
             break;
         }
@@ -343,8 +349,8 @@ std::wstring WithoutExtension(const std::wstring& name) {
     return name.substr(0, dot);
 }
 
-int ExpandTemplate(std::wstring& text, const std::wstring* fileName, const TTemplateContext& context,
-                   ExpandMode mode) {
+int ExpandTemplate(std::wstring& text, const std::wstring* fileName,
+                   const TTemplateContext& context, ExpandMode mode) {
     std::wstring t = text;
     if (mode == ExpandMode::ForFile && t.find(context.macroChar) == std::wstring::npos) {
         if (!t.empty()) t += L' ';

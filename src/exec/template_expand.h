@@ -40,8 +40,8 @@ struct TTemplateContext {
 
 // Expands text in place. fileName is the caller's file (mode ForFile, and the
 // t macro); may be null. Returns kExpandCancelled, kExpandPerFile or 0.
-int ExpandTemplate(std::wstring& text, const std::wstring* fileName, const TTemplateContext& context,
-                   ExpandMode mode);
+int ExpandTemplate(std::wstring& text, const std::wstring* fileName,
+                   const TTemplateContext& context, ExpandMode mode);
 
 // The name without its last extension ("." in the first position stays).
 std::wstring WithoutExtension(const std::wstring& name);

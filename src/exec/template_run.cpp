@@ -72,7 +72,8 @@ int RunTemplate(ICommandHost& host, CConsole& console, const std::wstring& templ
             if (!panel->Tagged(i)) continue;
             const std::wstring name = panel->Name(i);
             std::wstring command = pre;
-            if (ExpandTemplate(command, &name, context, ExpandMode::Full) == kExpandCancelled) return -1;
+            if (ExpandTemplate(command, &name, context, ExpandMode::Full) == kExpandCancelled)
+                return -1;
             panel->Consume(i);
             const std::wstring line =
                 first ? echo : EchoText(host.PanelDirectory(side), command, console.Columns());

@@ -124,19 +124,26 @@ void CTermParser::EnterEscape() {
     m_escIntermediate = 0;
 }
 
-void CTermParser::EscapeByte(uint8_t b) {
+// Inside escape and control sequences: ESC starts afresh, CAN and SUB
+// abandon the sequence, other C0 controls act at once. True when taken.
+bool CTermParser::SequenceControl(uint8_t b) {
     if (b == kEsc) {
         EnterEscape();
-        return;
+        return true;
     }
     if (b == kCan || b == kSub) {
         m_state = State::Ground;
-        return;
+        return true;
     }
     if (b < 0x20) {
         m_sink.Control(b);
-        return;
+        return true;
     }
+    return false;
+}
+
+void CTermParser::EscapeByte(uint8_t b) {
+    if (SequenceControl(b)) return;
     if (b >= 0x20 && b <= 0x2F) {
         m_escIntermediate = static_cast<char>(b);
         m_state = State::EscapeIntermediate;
@@ -193,18 +200,7 @@ void CTermParser::ParamSeparator(bool sub) {
 }
 
 void CTermParser::CsiByte(uint8_t b) {
-    if (b == kEsc) {
-        EnterEscape();
-        return;
-    }
-    if (b == kCan || b == kSub) {
-        m_state = State::Ground;
-        return;
-    }
-    if (b < 0x20) {
-        m_sink.Control(b);
-        return;
-    }
+    if (SequenceControl(b)) return;
     if (b >= 0x40 && b <= 0x7E) {
         const bool ignore = m_state == State::CsiIgnore;
         m_state = State::Ground;

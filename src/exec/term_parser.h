@@ -71,6 +71,7 @@ private:
     void PutChar(char32_t ch);
     void FlushPrint();
     void EnterEscape();
+    bool SequenceControl(uint8_t b);
     void EscapeByte(uint8_t b);
     void CsiByte(uint8_t b);
     void StringByte(uint8_t b);

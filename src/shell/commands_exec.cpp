@@ -35,7 +35,9 @@ public:
     explicit CShellCommandHost(CMainLoop& shell)
         : m_shell(shell), m_left(shell.Panel(0).Model()), m_right(shell.Panel(1).Model()) {}
 
-    std::wstring PanelDirectory(int side) override { return Wide(m_shell.Panel(side).Model().Directory()); }
+    std::wstring PanelDirectory(int side) override {
+        return Wide(m_shell.Panel(side).Model().Directory());
+    }
     bool ChangePanelDirectory(int side, const std::wstring& directory) override {
         const bool done = m_shell.Panel(side).ChangeDirectory(Westring(directory.c_str()));
         m_shell.RequestRedraw();
@@ -95,7 +97,8 @@ void RunLine(CMainLoop& shell, std::wstring command, bool separate) {
     if (separate) command = SeparateSession(command);
     const int side = shell.ActiveSide();
     CShellCommandHost host(shell);
-    const std::wstring echo = EchoText(host.PanelDirectory(side), command, shell.Console().Columns());
+    const std::wstring echo =
+        EchoText(host.PanelDirectory(side), command, shell.Console().Columns());
     (void)RunTemplate(host, shell.Console(), command, side, echo, false);
     shell.RequestRedraw();
 }
@@ -121,7 +124,8 @@ void OpenEntry(CMainLoop& shell, bool separate) {
     if (separate) command = SeparateSession(command);
     CShellCommandHost host(shell);
     const int side = shell.ActiveSide();
-    const std::wstring echo = EchoText(host.PanelDirectory(side), command, shell.Console().Columns());
+    const std::wstring echo =
+        EchoText(host.PanelDirectory(side), command, shell.Console().Columns());
     (void)Execute(host, shell.Console(), command, side, echo, kExecBlankLine);
     shell.RequestRedraw();
 }
@@ -141,7 +145,8 @@ void InsertCurrentName(CMainLoop& shell) {
     const CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
     if (!e) return;
-    shell.CommandLine().Insert(QuoteForShell(std::wstring(e->name, static_cast<size_t>(e->nameLength))) + L" ");
+    shell.CommandLine().Insert(
+        QuoteForShell(std::wstring(e->name, static_cast<size_t>(e->nameLength))) + L" ");
 }
 
 void StepHistory(CMainLoop& shell, int step) {
@@ -197,7 +202,9 @@ void SetUpCommandHooks(CMainLoop* shell) {
         SetExternalViewerRunner({});
         return;
     }
-    ExecHooks().view = [](const std::wstring& file) { (void)ViewFiles(Westring(file.c_str()), nullptr); };
+    ExecHooks().view = [](const std::wstring& file) {
+        (void)ViewFiles(Westring(file.c_str()), nullptr);
+    };
     // An external viewer's command is a template for the file.
     SetExternalViewerRunner([](const Estring& command, const Westring& file) {
         if (!g_shell) return;
@@ -209,7 +216,8 @@ void SetUpCommandHooks(CMainLoop* shell) {
         const std::wstring name = Wide(file);
         const TTemplateContext context = PanelTemplateContext(host, g_shell->Console(), side);
         if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
-        const std::wstring echo = EchoText(host.PanelDirectory(side), text, g_shell->Console().Columns());
+        const std::wstring echo =
+            EchoText(host.PanelDirectory(side), text, g_shell->Console().Columns());
         (void)Execute(host, g_shell->Console(), text, side, echo, kExecBlankLine);
         g_shell->RequestRedraw();
     });

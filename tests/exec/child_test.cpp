@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
-#include <thread>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -104,7 +104,8 @@ TEST_F(ProgramDirs, PlanDecidesHowACommandRuns) {
 
 TEST(ChildSpec, Environment) {
     std::vector<TEnvVar> table = {{"FOO", "bar"}, {"HOME", "/h"}};
-    const CChildSpec spec("echo hi", {"PATH=/usr/bin", "HOME=/root", "TERM=dumb", "SHELL=/bin/sh"}, table, "/opt/x");
+    const CChildSpec spec("echo hi", {"PATH=/usr/bin", "HOME=/root", "TERM=dumb", "SHELL=/bin/sh"},
+                          table, "/opt/x");
     EXPECT_EQ(spec.Variable("FOO"), "bar");
     EXPECT_EQ(spec.Variable("HOME"), "/h");
     EXPECT_EQ(spec.Variable("TERM"), "xterm");
@@ -161,7 +162,8 @@ private:
     std::string m_input;
 };
 
-TPtyOutcome RunCommand(const std::string& command, CTestPeer& peer, int columns = 80, int lines = 25) {
+TPtyOutcome RunCommand(const std::string& command, CTestPeer& peer, int columns = 80,
+                       int lines = 25) {
     const CChildSpec spec(command, ProcessEnvironment(), {}, "");
     return RunOnPty(spec, columns, lines, peer);
 }
@@ -172,10 +174,8 @@ TEST(PtyRun, ExitCodesAndOutput) {
         int result;
         const char* output;
     } cases[] = {
-        {"printf 'a\\nb'", 0, "a\r\nb"},
-        {"exit 3", 3, ""},
-        {"echo x; exit 255", 255, "x\r\n"},
-        {"kill -9 $$", -1, ""},
+        {"printf 'a\\nb'", 0, "a\r\nb"},           {"exit 3", 3, ""},
+        {"echo x; exit 255", 255, "x\r\n"},        {"kill -9 $$", -1, ""},
         {"nosuchcommand-ox 2>/dev/null", 127, ""},
     };
     for (const TCase& c : cases) {
@@ -189,7 +189,9 @@ TEST(PtyRun, ExitCodesAndOutput) {
 
 TEST(PtyRun, ChildSeesATerminalOfTheConsoleSize) {
     CTestPeer peer;
-    const TPtyOutcome out = RunCommand("stty size; echo $TERM; test -t 0 && test -t 1 && echo tty; stty -a | grep -o 'erase = ^H'", peer, 132, 50);
+    const TPtyOutcome out = RunCommand(
+        "stty size; echo $TERM; test -t 0 && test -t 1 && echo tty; stty -a | grep -o 'erase = ^H'",
+        peer, 132, 50);
     EXPECT_EQ(out.result, 0);
     EXPECT_EQ(peer.output, "50 132\r\nxterm\r\ntty\r\nerase = ^H\r\n");
 }
@@ -257,9 +259,10 @@ TEST(X11Test, ALineWithLibX11MakesAnX11Program) {
     char dir[] = "/tmp/ox-ldd-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
     const std::string fake = std::string(dir) + "/ldd";
-    std::ofstream(fake) << "#!/bin/sh\n"
-                           "echo \"\tlinux-vdso.so.1 (0x0)\"\n"
-                           "case \"$1\" in *gui*) echo \"\tlibX11.so.6 => /lib/libX11.so.6\";; esac\n";
+    std::ofstream(fake)
+        << "#!/bin/sh\n"
+           "echo \"\tlinux-vdso.so.1 (0x0)\"\n"
+           "case \"$1\" in *gui*) echo \"\tlibX11.so.6 => /lib/libX11.so.6\";; esac\n";
     chmod(fake.c_str(), 0755);
     EXPECT_TRUE(IsX11Program("/usr/bin/gui-thing", fake));
     EXPECT_FALSE(IsX11Program("/usr/bin/text-thing", fake));

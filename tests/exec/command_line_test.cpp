@@ -83,7 +83,8 @@ TEST(InternalCommand, Patterns) {
     for (const auto& c : cases) {
         const TInternalCommand r = ParseInternalCommand(c.text);
         EXPECT_EQ(r.kind, c.kind) << std::string(c.text, c.text + wcslen(c.text));
-        if (c.kind == InternalKind::Cd || c.kind == InternalKind::Vcd) EXPECT_EQ(r.argument, c.argument);
+        if (c.kind == InternalKind::Cd || c.kind == InternalKind::Vcd)
+            EXPECT_EQ(r.argument, c.argument);
     }
     const TInternalCommand set = ParseInternalCommand(L"set  PATH = /bin:/x=y ");
     EXPECT_EQ(set.name, L"PATH");
@@ -95,10 +96,18 @@ TEST(InternalCommand, CdTargets) {
         const wchar_t* argument;
         const wchar_t* target;
     } cases[] = {
-        {L"..", L"/a"},           {L".", L"/a/b"},          {L"c", L"/a/b/c"},
-        {L"/x/./y/../z", L"/x/z"}, {L"~", L"/home/u"},       {L"~/d", L"/home/u/d"},
-        {L"", L"/home/u"},        {L"-", L"/prev"},         {L"'a b'", L"/a/b/a b"},
-        {L"a\\ b", L"/a/b/a b"},  {L"\"q\\\"x\"", L"/a/b/q\"x"}, {L"../../..", L"/"},
+        {L"..", L"/a"},
+        {L".", L"/a/b"},
+        {L"c", L"/a/b/c"},
+        {L"/x/./y/../z", L"/x/z"},
+        {L"~", L"/home/u"},
+        {L"~/d", L"/home/u/d"},
+        {L"", L"/home/u"},
+        {L"-", L"/prev"},
+        {L"'a b'", L"/a/b/a b"},
+        {L"a\\ b", L"/a/b/a b"},
+        {L"\"q\\\"x\"", L"/a/b/q\"x"},
+        {L"../../..", L"/"},
     };
     for (const auto& c : cases) {
         std::wstring target;

@@ -85,8 +85,8 @@ struct TFixture {
             return true;
         };
     }
-    std::wstring Expand(std::wstring t, ExpandMode mode = ExpandMode::Full, const std::wstring* file = nullptr,
-                        int* result = nullptr) {
+    std::wstring Expand(std::wstring t, ExpandMode mode = ExpandMode::Full,
+                        const std::wstring* file = nullptr, int* result = nullptr) {
         const int r = ExpandTemplate(t, file, context, mode);
         if (result) *result = r;
         return r == kExpandCancelled ? L"<cancelled>" : t;
@@ -179,7 +179,8 @@ TEST(TemplateLists, StopAtTheLengthLimitAndLeaveTheRestTagged) {
     TFixture f;
     f.left.entries.clear();
     for (int i = 0; i < 100; ++i)
-        f.left.entries.push_back({std::wstring(30, static_cast<wchar_t>(L'a' + i % 26)) + std::to_wstring(i), true});
+        f.left.entries.push_back(
+            {std::wstring(30, static_cast<wchar_t>(L'a' + i % 26)) + std::to_wstring(i), true});
     const std::wstring out = f.Expand(L"rm !l");
     EXPECT_LE(out.size(), static_cast<size_t>(kTemplateListLimit));
     EXPECT_GT(out.size(), 900u);
@@ -204,7 +205,8 @@ TEST(TemplateInput, AskedOnceInThePrePass) {
     TFixture f;
     f.answer = L"to dir";
     int result = 0;
-    const std::wstring pre = f.Expand(L"cp !t !i\"Target:\" # !!", ExpandMode::PrePass, nullptr, &result);
+    const std::wstring pre =
+        f.Expand(L"cp !t !i\"Target:\" # !!", ExpandMode::PrePass, nullptr, &result);
     EXPECT_EQ(result, kExpandPerFile);
     EXPECT_EQ(pre, L"cp !t to\\ dir # !!");
     EXPECT_EQ(f.asked, std::vector<std::wstring>{L"Target:"});
@@ -310,13 +312,41 @@ std::string Utf8(const std::wstring& w) {
 
 TEST(TemplateQuoting, HostileNamesArriveAsOneArgumentUnchanged) {
     const std::vector<std::wstring> names = {
-        L"a b",          L"$(touch pwned)", L"`touch pwned`", L"x;touch pwned", L"it's",
-        L"say \"hi\"",   L"line\nbreak",   L"line\n'quoted'\n", L"*",         L"?",
-        L"a\tb",         L"~root",          L"{a,b}",         L"a&b",          L"a|b",
-        L"a>b",          L"<a",             L"#x",            L"!event",       L"back\\slash",
-        L"=ls",          L"^x",             L"$HOME",         L"${IFS}",       L"[ab]",
-        L"trail\\",      L"\\\n",           L"\u00e9 \u4e2d", L"!f!!",          L"a  b",
-        L"%1",           L"'",              L"\"",            L"\r",           L"semi;",
+        L"a b",
+        L"$(touch pwned)",
+        L"`touch pwned`",
+        L"x;touch pwned",
+        L"it's",
+        L"say \"hi\"",
+        L"line\nbreak",
+        L"line\n'quoted'\n",
+        L"*",
+        L"?",
+        L"a\tb",
+        L"~root",
+        L"{a,b}",
+        L"a&b",
+        L"a|b",
+        L"a>b",
+        L"<a",
+        L"#x",
+        L"!event",
+        L"back\\slash",
+        L"=ls",
+        L"^x",
+        L"$HOME",
+        L"${IFS}",
+        L"[ab]",
+        L"trail\\",
+        L"\\\n",
+        L"\u00e9 \u4e2d",
+        L"!f!!",
+        L"a  b",
+        L"%1",
+        L"'",
+        L"\"",
+        L"\r",
+        L"semi;",
     };
     char dir[] = "/tmp/ox-quote-XXXXXX";
     ASSERT_NE(mkdtemp(dir), nullptr);
@@ -327,10 +357,13 @@ TEST(TemplateQuoting, HostileNamesArriveAsOneArgumentUnchanged) {
             f.left.entries = {{name}};
             f.left.cursor = 0;
             f.left.dir = std::wstring(dir, dir + strlen(dir));
-            for (const wchar_t* templ : {L"printf '<%s>' !", L"printf '<%s>' !f", L"printf '<%s>' !l"}) {
+            for (const wchar_t* templ :
+                 {L"printf '<%s>' !", L"printf '<%s>' !f", L"printf '<%s>' !l"}) {
                 const std::wstring cmd = f.Expand(templ);
-                const std::string out = RunShell(shell, "cd " + std::string(dir) + " && " + Utf8(cmd));
-                const std::wstring expect = std::wstring(templ).back() == L'f' ? f.left.dir + L"/" + name : name;
+                const std::string out =
+                    RunShell(shell, "cd " + std::string(dir) + " && " + Utf8(cmd));
+                const std::wstring expect =
+                    std::wstring(templ).back() == L'f' ? f.left.dir + L"/" + name : name;
                 EXPECT_EQ(out, "<" + Utf8(expect) + ">") << shell << ": " << Utf8(cmd);
             }
         }

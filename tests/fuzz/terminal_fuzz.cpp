@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto check = [&] {
         if (term.CursorColumn() < 0 || term.CursorColumn() >= columns) std::abort();
         if (term.CursorLine() < 0 || term.CursorLine() >= lines) std::abort();
-        if (term.ScrollTop() < 0 || term.ScrollBottom() >= lines || term.ScrollTop() > term.ScrollBottom())
+        if (term.ScrollTop() < 0 || term.ScrollBottom() >= lines ||
+            term.ScrollTop() > term.ScrollBottom())
             std::abort();
         for (int l = 0; l < lines; ++l)
             for (int c = 0; c < columns; ++c)

@@ -133,13 +133,15 @@ TEST_F(ExecuteTest, ScrollBackViewerPagesThroughAndPutsTheScreenBack) {
     std::vector<std::string> tops;
     screen.Console().SetStarvationHandler([&] {
         tops.push_back(screen.RowTrimmed(0));
-        if (tops.size() == 1) screen.Keys("<End>");
-        else screen.Keys("<Esc>");
+        if (tops.size() == 1)
+            screen.Keys("<End>");
+        else
+            screen.Keys("<Esc>");
     });
     CScrollBackViewer(screen.Console()).Run();
     ASSERT_EQ(tops.size(), 2u);
-    EXPECT_EQ(tops[0], "");                  // Home: the oldest lines, blank ones
-    EXPECT_EQ(screen.Dump(), before);        // the screen is back
+    EXPECT_EQ(tops[0], "");           // Home: the oldest lines, blank ones
+    EXPECT_EQ(screen.Dump(), before); // the screen is back
     EXPECT_EQ(screen.Console().Scrollback().Count(), stored);
 }
 
