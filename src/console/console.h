@@ -211,8 +211,12 @@ public:
     uint64_t KeysReturned() const { return m_keysReturned; }
     bool WaitingForKey() const { return m_waitingForKey; }
 
-    // Child program that owns keys and teletype output (null = none).
-    void SetTerminalSession(ITerminalSession* session) { m_terminal = session; }
+    // Child program that owns keys and teletype output (null = none). Once
+    // this returns with null, no other thread is inside the old session.
+    void SetTerminalSession(ITerminalSession* session) {
+        std::lock_guard lock(m_terminalMutex);
+        m_terminal = session;
+    }
     ITerminalSession* TerminalSession() const { return m_terminal; }
     // Lines that scroll off the top of the screen (teletype output, the
     // terminal emulation) are kept here.
@@ -268,6 +272,7 @@ private:
     CEventQueue m_events;
     std::vector<TCell> m_cells;
     std::atomic<ITerminalSession*> m_terminal{nullptr}; // read by the window thread
+    std::mutex m_terminalMutex; // held while the window thread hands input to it
     int m_updateDepth = 0;
     TCellRect m_dirty;
     // Mouse selection, inclusive coordinates.
