@@ -49,12 +49,13 @@ int MakeOneLink(IFileChanges& fs, IChangeUi& ui, const std::string& linkPath,
 }
 
 bool MakeLinks(IFileChanges& fs, IChangeUi& ui, const std::vector<std::string>& targets,
-               const std::string& destination, const std::string& baseDirectory, LinkTarget kind) {
+               const std::string& destination, const std::string& baseDirectory, LinkTarget kind,
+               LinkPlacement placement) {
     if (targets.empty()) return false;
     const std::string where = Absolute(destination, baseDirectory);
     struct stat st {};
     const bool isDirectory = fs.Stat(where, st) == 0 && S_ISDIR(st.st_mode);
-    if (targets.size() > 1 && !isDirectory) {
+    if ((placement == LinkPlacement::IntoDirectory || targets.size() > 1) && !isDirectory) {
         ui.Tell(kLinkNeedsDirectory, ShownName(where));
         return false;
     }

@@ -21,10 +21,14 @@ std::string LinkTextFor(const std::string& linkPath, const std::string& target, 
 
 inline constexpr const wchar_t* kLinkNeedsDirectory = L"Destination must be a valid directory";
 
-// The link command: links to each of targets (full paths) named like them
-// in destination, which must be an existing directory when there are
-// several; with one target, destination names the link unless it is an
-// existing directory. A relative destination is taken from baseDirectory.
-// Stops at a cancel; false when nothing could start (the message was shown).
+// Tagged entries go into a directory; a single entry's destination names
+// the link unless it is an existing directory.
+enum class LinkPlacement { IntoDirectory, AsNamed };
+
+// The link command: a link to each of targets (full paths), placed as
+// said; IntoDirectory needs an existing directory, otherwise nothing is
+// made. A relative destination is taken from baseDirectory. Stops at a
+// cancel; false when nothing could start (the message was shown).
 bool MakeLinks(IFileChanges& fs, IChangeUi& ui, const std::vector<std::string>& targets,
-               const std::string& destination, const std::string& baseDirectory, LinkTarget kind);
+               const std::string& destination, const std::string& baseDirectory, LinkTarget kind,
+               LinkPlacement placement);

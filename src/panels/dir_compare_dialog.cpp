@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kCompareHelpTopic = 57;
+constexpr int kCompareHelpTopic = 25;
 constexpr int kMaskLength = 100;
 
 std::string PathOf(const CPanel& panel, const entry& e) {
