@@ -123,10 +123,10 @@ bool RunAttributesDialog(const std::vector<const entry*>& targets, TAttributeReq
     if (targets.empty()) return false;
     request.grid = targets.size() == 1 ? CAttributeGrid::ForOne(targets.front()->mode)
                                        : CAttributeGrid::ForSeveral();
-    const Westring shownOwner =
-        SharedName(targets, [](const entry& e) { return e.owner; }, UserName);
-    const Westring shownGroup =
-        SharedName(targets, [](const entry& e) { return e.group; }, GroupName);
+    const Westring shownOwner = SharedName(
+        targets, [](const entry& e) { return e.owner; }, UserName);
+    const Westring shownGroup = SharedName(
+        targets, [](const entry& e) { return e.group; }, GroupName);
     Westring owner = shownOwner;
     Westring group = shownGroup;
     int column = 0;

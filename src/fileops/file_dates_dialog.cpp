@@ -41,11 +41,14 @@ bool RunFileDateDialog(const Westring& subject, int timeMode, int dateOrder, TDa
         };
         TPart parts[3];
         if (dateOrder == 1)
-            parts[0] = {&fields.day, 2}, parts[1] = {&fields.month, 2}, parts[2] = {&fields.year, 4};
+            parts[0] = {&fields.day, 2}, parts[1] = {&fields.month, 2},
+            parts[2] = {&fields.year, 4};
         else if (dateOrder == 2)
-            parts[0] = {&fields.year, 4}, parts[1] = {&fields.month, 2}, parts[2] = {&fields.day, 2};
+            parts[0] = {&fields.year, 4}, parts[1] = {&fields.month, 2},
+            parts[2] = {&fields.day, 2};
         else
-            parts[0] = {&fields.month, 2}, parts[1] = {&fields.day, 2}, parts[2] = {&fields.year, 4};
+            parts[0] = {&fields.month, 2}, parts[1] = {&fields.day, 2},
+            parts[2] = {&fields.year, 4};
         int x = 8;
         for (int i = 0; i < 3; ++i) {
             dialog.Add<IntegerField>(x, 2, Group::Start, parts[i].value, parts[i].width);
@@ -81,8 +84,8 @@ void FileDateCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui) {
     const int timeMode = Options().TimeMode;
     struct timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
-    TDateFields fields = DateFieldsFor(several ? now.tv_sec : static_cast<time_t>(targets[0]->mtimeSec),
-                                       timeMode);
+    TDateFields fields =
+        DateFieldsFor(several ? now.tv_sec : static_cast<time_t>(targets[0]->mtimeSec), timeMode);
     time_t chosen = 0;
     if (!RunFileDateDialog(Subject(targets, several), timeMode, FilterDateFormat().order, fields,
                            chosen))

@@ -36,9 +36,9 @@ int ShowFileInformation(const std::string& path, bool thousandSep) {
     Dialog dialog(-1, -3, width + 2, height);
     dialog.SetTitle(-1, " File Information ");
     const Westring shown = ShownName(path);
-    dialog.WriteWide(1, 0, ShortenPath(std::u32string(shown.Text(), shown.Text() + shown.Length()),
-                                       width - 2),
-                     dialog.NormalColour());
+    dialog.WriteWide(
+        1, 0, ShortenPath(std::u32string(shown.Text(), shown.Text() + shown.Length()), width - 2),
+        dialog.NormalColour());
     int y = 1;
     for (const TInfoRow& row : rows) {
         dialog.Add<StaticText>(1, y, U32(row.label));

@@ -75,6 +75,7 @@ int CNameCaseChanger::Change(const std::string& directory, const std::string& na
     ++m_count;
     const bool isDirectory = S_ISDIR(st.st_mode);
     const bool candidate = isDirectory ? m_settings.directories : m_settings.files;
+    int result = 0;
     if (candidate) {
         const std::string newName = CaseOfName(name, m_settings.name, m_settings.extension);
         if (newName != name) {
@@ -83,10 +84,14 @@ int CNameCaseChanger::Change(const std::string& directory, const std::string& na
                 m_ui, [&] { return RenameCase(m_fs, path, newPath); }, path, newPath);
             if (r < 0) return r;
             if (r == 0) path = newPath;
+            result = r;
         }
     }
-    if (m_settings.recurse && isDirectory) return ChangeContents(path);
-    return 0;
+    if (m_settings.recurse && isDirectory) {
+        const int inner = ChangeContents(path);
+        if (inner != 0) return inner;
+    }
+    return result;
 }
 
 int CNameCaseChanger::ChangeContents(const std::string& directory) {
