@@ -132,7 +132,7 @@ bool RunAttributesDialog(const std::vector<const entry*>& targets, TAttributeReq
     int column = 0;
     for (;;) {
         Dialog dialog(-1, -3, 36, 12);
-        dialog.SetTitle(-1, "File  Attributes");
+        dialog.SetTitle(-1, " File  Attributes ");
         dialog.Add<StaticText>(10, 0, "R   W   X   S");
         dialog.Add<CAttributeRow>(1, 1, Group::Start, &request.grid, 0, &column, "User");
         dialog.Add<CAttributeRow>(1, 2, Group::Join, &request.grid, 1, &column, "Group");

@@ -49,22 +49,23 @@ bool RunFileDateDialog(const Westring& subject, int timeMode, int dateOrder, TDa
         else
             parts[0] = {&fields.month, 2}, parts[1] = {&fields.day, 2},
             parts[2] = {&fields.year, 4};
+        // Each field has a cell more than its digits, for the cursor.
         int x = 8;
         for (int i = 0; i < 3; ++i) {
-            dialog.Add<IntegerField>(x, 2, Group::Start, parts[i].value, parts[i].width);
-            x += parts[i].width;
+            dialog.Add<IntegerField>(x, 2, Group::Start, parts[i].value, parts[i].width + 1);
+            x += parts[i].width + 1;
             if (i < 2) dialog.Add<StaticText>(x, 2, std::string(1, separator));
             x += 1;
         }
         dialog.Add<StaticText>(1, 4, "Time");
-        dialog.Add<IntegerField>(8, 4, Group::Start, &fields.hour, 2);
-        dialog.Add<StaticText>(10, 4, ":");
-        dialog.Add<IntegerField>(11, 4, Group::Start, &fields.minute, 2);
-        dialog.Add<StaticText>(13, 4, ":");
-        dialog.Add<IntegerField>(14, 4, Group::Start, &fields.second, 2);
+        dialog.Add<IntegerField>(8, 4, Group::Start, &fields.hour, 3);
+        dialog.Add<StaticText>(11, 4, ":");
+        dialog.Add<IntegerField>(12, 4, Group::Start, &fields.minute, 3);
+        dialog.Add<StaticText>(15, 4, ":");
+        dialog.Add<IntegerField>(16, 4, Group::Start, &fields.second, 3);
         if (timeMode != 24) {
-            dialog.Add<RadioButton>(18, 4, Group::Start, &pm, 0, "am");
-            dialog.Add<RadioButton>(18, 5, Group::Join, &pm, 1, "pm");
+            dialog.Add<RadioButton>(21, 4, Group::Start, &pm, 0, "am");
+            dialog.Add<RadioButton>(21, 5, Group::Join, &pm, 1, "pm");
         }
         dialog.Add<PushButton>(4, 7, Group::Start, Key::Enter, "_OK");
         dialog.Add<PushButton>(14, 7, Group::Join, Key::Esc, "Cancel");
