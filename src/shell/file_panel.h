@@ -49,6 +49,8 @@ public:
     // returns false when the entry is not a directory.
     bool OpenCurrent();
     void Reread();
+    // The model was re-read by a command: the view and the tree follow.
+    void ModelReread();
 
     bool Showing() const { return m_showing; }
     void SetShowing(bool showing) { m_showing = showing; }

@@ -257,6 +257,7 @@ bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse)
     default:
         break;
     }
+    if (DispatchFileCommand(code)) return true;
     // Keys of commands that come with later parts of the program are
     // taken here so they do not reach the panel as typing.
     switch (code) {
@@ -280,12 +281,7 @@ bool CMainLoop::DispatchPanelScreenKey(TKeyCode code, const TMouseRecord& mouse)
     case 0x10068:
     case 0x10069:
     case 0x1006E:
-    case 0x30062:
     case 0x30066:
-    case 0x1:
-    case 0x3:
-    case 0x10102:
-    case 0xB:
     case 0xF:
     case 0x17:
         return true;
@@ -382,6 +378,9 @@ void CMainLoop::DispatchMenuCode(TKeyCode code) {
     case ThousandSep:
     case RetainCount:
         ToggleOption(code);
+        return;
+    case FileDate:
+        (void)DispatchFileCommand(FileDate);
         return;
     default:
         return; // commands of later parts

@@ -82,6 +82,12 @@ private:
     void StoredPaths();
     void DirectoryHistory();
     void GroupSelect(TKeyCode code);
+    // file_commands.cpp
+    bool DispatchFileCommand(TKeyCode code);
+    bool ShowsFileList(int side);
+    void FollowModelRead(int side);
+    void CompareDirectories();
+    void MakeSymlinks();
     // screen_commands.cpp
     void DrawPanels();
     void DrawPanel(int side);
