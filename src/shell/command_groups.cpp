@@ -6,5 +6,6 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
     RegisterFileCommands(table);
+    RegisterViewCommands(table);
     ReserveLaterCommands(table);
 }

@@ -11,12 +11,9 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(1), // manual
         FKey(2),
         ShiftFKey(2), // user menus
-        FKey(3),
         FKey(4),
-        AltFKey(3),
-        AltFKey(4), // view, edit
-        ShiftFKey(3),
-        ShiftFKey(4), // view / edit a named file
+        AltFKey(4),   // edit
+        ShiftFKey(4), // edit a named file
         FKey(5),
         ShiftFKey(5),
         FKey(6),
