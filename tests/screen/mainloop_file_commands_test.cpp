@@ -99,6 +99,30 @@ TEST_F(FileCommandsTest, CtrlKWithNothingDifferentSaysSoAndMaskErrorsKeepTheDial
     EXPECT_STREQ(Options().CMPMask.ToUtf8().Text(), "*") << "a cancelled dialog keeps the mask";
 }
 
+TEST_F(FileCommandsTest, CtrlKComparesContentsAndEscLeavesNoTagsAndNoMessage) {
+    ComparePair();
+    // Same size and time, other bytes.
+    Put("left/bytes.bin", std::string(300000, 'a'), 1000);
+    Put("right/bytes.bin", std::string(299999, 'a') + "b", 1000);
+    m_loop->Panel(0).Reread();
+    m_loop->Panel(1).Reread();
+    Options().CMPTime = 0;
+    Options().CMPSize = 0;
+    Options().CMPUnmatched = false;
+    Options().CMPContents = true;
+    Options().CMPMask = L"*";
+    // Esc waiting while the contents are read stops the compare.
+    RunThrough("<Ctrl-K><Enter><Esc>", "");
+    EXPECT_TRUE(Tagged(0).empty());
+    EXPECT_TRUE(Tagged(1).empty());
+    // When the keys ran out the panels waited, with no message over them.
+    EXPECT_FALSE(Seen("No files meet")) << m_seen;
+    EXPECT_FALSE(Seen("Directory Compare")) << m_seen;
+    Run("<Ctrl-K><Enter>");
+    EXPECT_EQ(Tagged(0), std::set<std::string>{"bytes.bin"});
+    EXPECT_EQ(Tagged(1), std::set<std::string>{"bytes.bin"});
+}
+
 TEST_F(FileCommandsTest, KeysOpenTheirDialogsOnTheCursorEntry) {
     const int i = IndexOf(0, L"small.txt");
     ASSERT_GE(i, 0);
