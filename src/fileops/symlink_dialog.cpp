@@ -8,6 +8,7 @@
 #include "foundation/options.h"
 #include "foundation/path_expand.h"
 #include "panels/history.h"
+#include "panels/location.h"
 
 #include <cstdio>
 
@@ -62,7 +63,7 @@ void SymlinkCommand(CPanel& active, CPanel& other, IFileChanges& fs, IChangeUi& 
     const std::vector<entry*> targets = ChangeTargets(active);
     if (targets.empty()) return;
     const bool several = targets.size() > 1 || active.TaggedCount() > 0;
-    Westring destination = other.Directory();
+    Westring destination = NearestLocalDirectory(other.Location());
     bool relative = Options().RelativeLinks;
     const Westring prompt =
         LinkPrompt(Westring(targets[0]->name), several ? static_cast<int>(targets.size()) : 1);

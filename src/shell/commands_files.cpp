@@ -15,10 +15,9 @@
 #include "foundation/options.h"
 #include "panels/dir_compare_dialog.h"
 #include "panels/history_popup.h"
+#include "panels/location.h"
 #include "panels/tree_dialog.h"
 #include "shell/menus.h"
-
-#include <cwchar>
 
 namespace {
 
@@ -27,9 +26,11 @@ bool ShowsFileList(const CFilePanel& panel) {
     return panel.Showing() && panel.Type() == kTypeFiles && !panel.ShowsTree();
 }
 
-// The active panel, when a file command can work on it.
+// The active panel, when a file command can work on it: a visible file list
+// of a local directory (archive members are not files of their own).
 CFilePanel* CommandPanel(CMainLoop& shell) {
     if (!shell.ActiveTakesKeys() || !ShowsFileList(shell.Active())) return nullptr;
+    if (!IsLocal(shell.Active().Model().Location())) return nullptr;
     return &shell.Active();
 }
 
@@ -37,9 +38,8 @@ CFilePanel* CommandPanel(CMainLoop& shell) {
 // does the other panel when it shows the same directory.
 void FollowChange(CMainLoop& shell) {
     shell.Active().ModelReread();
-    const Westring& here = shell.Active().Model().Directory();
-    const Westring& there = shell.Passive().Model().Directory();
-    if (ShowsFileList(shell.Passive()) && std::wcscmp(here.Text(), there.Text()) == 0)
+    if (ShowsFileList(shell.Passive()) &&
+        SameLocation(shell.Active().Model().Location(), shell.Passive().Model().Location()))
         shell.Passive().Reread();
     shell.RequestRedraw();
 }
@@ -62,9 +62,12 @@ void Information(CMainLoop& shell) {
 }
 
 void Compare(CMainLoop& shell) {
-    CFilePanel* panel = CommandPanel(shell);
-    if (!panel || !ShowsFileList(shell.Passive())) return;
-    CompareDirectoriesCommand(panel->Model(), shell.Passive().Model(), true);
+    CFilePanel& active = shell.Active();
+    CFilePanel& passive = shell.Passive();
+    if (!shell.ActiveTakesKeys() || !ShowsFileList(active) || !ShowsFileList(passive)) return;
+    // Contents are read only from files of the file system.
+    const bool contents = IsLocal(active.Model().Location()) && IsLocal(passive.Model().Location());
+    CompareDirectoriesCommand(active.Model(), passive.Model(), contents);
     for (int side = 0; side < 2; ++side)
         shell.Panel(side).View().Invalidate();
 }
