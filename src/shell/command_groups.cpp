@@ -5,6 +5,7 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterPanelCommands(table);
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
+    RegisterFileCommands(table);
     RegisterViewCommands(table);
     RegisterExecCommands(table);
     ReserveLaterCommands(table);

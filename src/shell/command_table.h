@@ -71,6 +71,7 @@ private:
 void RegisterPanelCommands(CCommandTable& table);
 void RegisterScreenCommands(CCommandTable& table);
 void RegisterOptionCommands(CCommandTable& table);
+void RegisterFileCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
 void RegisterExecCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);

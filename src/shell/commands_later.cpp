@@ -25,14 +25,8 @@ void ReserveLaterCommands(CCommandTable& t) {
         AltFKey(1),
         AltFKey(2), // drives
         AltFKey(7), // find
-        CtrlShiftFKey(5),
-        CtrlShiftFKey(9), // symbolic link, synchronise
-        CtrlLetter('a'),
-        CtrlLetter('c'),
-        CtrlI,           // attributes, case, information
-        CtrlLetter('k'), // compare
-        CtrlLetter('w'), // desktop file manager
-        MenuCode::FileDate,
+        CtrlShiftFKey(9), // synchronise
+        CtrlLetter('w'),  // desktop file manager
         MenuCode::EditAssociations,
         MenuCode::EditUserMenu,
         MenuCode::Configuration,
