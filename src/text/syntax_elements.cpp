@@ -83,15 +83,6 @@ void CSyntaxContext::Parse(std::u32string_view list, bool hasList) {
     }
 }
 
-bool CSyntaxContext::Admits(const std::u32string* state) const {
-    if (m_everywhere) return true;
-    if (!state) return m_inDefault;
-    if (state->empty()) return false;
-    for (const std::u32string& n : m_names)
-        if (n == *state) return true;
-    return false;
-}
-
 bool CSyntaxElement::At(const char32_t* text, size_t pos, size_t n,
                         const std::u32string& what) const {
     if (what.empty() || n - pos < what.size()) return false;

@@ -22,10 +22,10 @@ public:
     // The text between the parentheses of a key; hasList false when the key
     // had none (the element then applies in the default state only).
     void Parse(std::u32string_view list, bool hasList);
-    // state: the name of the current state (the open block's), null in the
-    // default state.
-    bool Admits(const std::u32string* state) const;
     const std::u32string& Text() const { return m_text; }
+    bool InDefault() const { return m_inDefault; }
+    bool Everywhere() const { return m_everywhere; }
+    const std::vector<std::u32string>& Names() const { return m_names; }
 
 private:
     bool m_inDefault = true;
