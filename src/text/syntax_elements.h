@@ -155,3 +155,5 @@ struct SyntaxNumber {
 // Upper case through the program's case table.
 char32_t SyntaxUpper(char32_t c);
 std::u32string SyntaxUpper(std::u32string_view text);
+// Without blanks and tabs at either end.
+std::u32string_view TrimBlanks(std::u32string_view text);

@@ -22,14 +22,6 @@ constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxIncludedFiles = 256;
 constexpr size_t kMaxTotalBytes = 16u << 20;
 
-std::u32string_view TrimBlanks(std::u32string_view t) {
-    while (!t.empty() && (t.front() == U' ' || t.front() == U'\t'))
-        t.remove_prefix(1);
-    while (!t.empty() && (t.back() == U' ' || t.back() == U'\t'))
-        t.remove_suffix(1);
-    return t;
-}
-
 // Cuts t at its first c: before, after; false (all in before) when absent.
 bool SplitFirst(std::u32string_view t, char32_t c, std::u32string_view& before,
                 std::u32string_view& after) {

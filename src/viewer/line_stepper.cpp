@@ -123,13 +123,6 @@ int64_t CLineStepper::NextLineStart(int64_t p) {
     return GridFloor(p) + m_format.maxLine; // the first cut after p
 }
 
-int64_t CLineStepper::LineEnd(int64_t p) {
-    const int64_t next = NextLineStart(p);
-    int64_t t;
-    if (next > p && TerminatorBefore(next, &t) && t >= p) return t;
-    return next;
-}
-
 int64_t CLineStepper::LineStartOf(int64_t x) {
     const int64_t size = Size();
     const int w = m_format.unit;

@@ -240,13 +240,7 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
             return line;
         }
     auto line = std::make_shared<TViewLine>();
-    line->start = start;
-    line->next = m_stepper->NextLineStart(start);
-    int64_t terminator = 0;
-    line->textEnd = line->next > start && m_stepper->TerminatorBefore(line->next, &terminator) &&
-                            terminator >= start
-                        ? terminator
-                        : line->next;
+    Bound(*line, start);
     DecodeViewLine(m_cache, *m_decoder, *line);
     LayOutRows(*line, Width(), Options().TabWidth, m_wrap);
     m_lines.push_front(line);
@@ -259,6 +253,16 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
         }
     }
     return line;
+}
+
+void CViewer::Bound(TViewLine& line, int64_t start) {
+    line.start = start;
+    line.next = m_stepper->NextLineStart(start);
+    int64_t terminator = 0;
+    line.textEnd = line.next > start && m_stepper->TerminatorBefore(line.next, &terminator) &&
+                           terminator >= start
+                       ? terminator
+                       : line.next;
 }
 
 std::shared_ptr<const TViewLine> CViewer::LineContaining(int64_t pos) {
@@ -289,13 +293,8 @@ TSyntaxState CViewer::SyntaxStateAt(int64_t lineStart) {
     TViewLine scratch;
     std::vector<uint8_t> attrs;
     while (pos < lineStart) {
-        scratch.start = pos;
-        scratch.next = m_stepper->NextLineStart(pos);
+        Bound(scratch, pos);
         if (scratch.next <= pos) break;
-        int64_t terminator = 0;
-        scratch.textEnd = m_stepper->TerminatorBefore(scratch.next, &terminator) && terminator >= pos
-                              ? terminator
-                              : scratch.next;
         DecodeViewLine(m_cache, *m_decoder, scratch);
         attrs.resize(scratch.chars.size());
         m_syntax.SetState(state);
