@@ -1,5 +1,5 @@
 // libFuzzer target: "syntax.ini" read from arbitrary bytes (the input is the
-// file and, split at its first NUL, a second file it may !include), then
+// file and, split at its first NUL, the file "inc.ini" it may !include), then
 // the same bytes coloured as lines of text, carrying the state from line to
 // line and through a copy. Nothing may crash, hang or grow without bound.
 #include "text/syntax_definition.h"
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             out = main;
             return true;
         }
-        if (path.rfind("/s/", 0) == 0) {
+        if (path == "/s/inc.ini") {
             out = included;
             return true;
         }
