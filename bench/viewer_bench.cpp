@@ -89,9 +89,11 @@ int Search(const char* file, const char* text, bool nocase) {
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "screens") == 0)
-        return Screens(argv[2], std::atoi(argv[3]), argc > 4 && std::strcmp(argv[4], "unwrap") == 0);
+        return Screens(argv[2], std::atoi(argv[3]),
+                       argc > 4 && std::strcmp(argv[4], "unwrap") == 0);
     if (argc >= 4 && std::strcmp(argv[1], "search") == 0)
         return Search(argv[2], argv[3], argc > 4 && std::strcmp(argv[4], "nocase") == 0);
-    std::fprintf(stderr, "usage: viewer_bench screens FILE N [unwrap] | search FILE TEXT [nocase]\n");
+    std::fprintf(stderr,
+                 "usage: viewer_bench screens FILE N [unwrap] | search FILE TEXT [nocase]\n");
     return 2;
 }

@@ -52,7 +52,8 @@ void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
 void ViewNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToView(name)) return;
-    const Westring path = name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
+    const Westring path =
+        name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
     ViewFiles(path, nullptr);
     shell.RequestRedraw();
 }

@@ -57,7 +57,7 @@ public:
     TSyntaxOptions options;
     std::u32string colourClass;
     uint8_t attr = 7;
-    std::u32string name; // named states only; upper-cased
+    std::u32string name;      // named states only; upper-cased
     std::vector<bool> admits; // by context id (0 default, 1 + block index)
 
     // Whether the end of a line closes it.

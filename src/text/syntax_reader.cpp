@@ -97,7 +97,8 @@ public:
         if (contents.size() > kMaxTotalBytes - m_bytes) contents.resize(kMaxTotalBytes - m_bytes);
         m_bytes += contents.size();
         const size_t slash = path.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string dir =
+            slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         std::u32string joined;
         bool joining = false;
         size_t start = 0;
@@ -198,7 +199,8 @@ private:
             if (close == std::u32string_view::npos || close < open) close = part.size();
             k.states = part.substr(open + 1, close - open - 1);
             k.hasStates = true;
-            std::u32string_view after = close < part.size() ? part.substr(close + 1) : std::u32string_view();
+            std::u32string_view after =
+                close < part.size() ? part.substr(close + 1) : std::u32string_view();
             after = TrimBlanks(after);
             if (!after.empty() && after.front() == U'/') options = after.substr(1);
         } else {

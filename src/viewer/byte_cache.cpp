@@ -34,11 +34,13 @@ std::pair<const uint8_t*, size_t> CByteCache::Span(int64_t pos) {
     const size_t offset = static_cast<size_t>(pos % static_cast<int64_t>(kBlockSize));
     TBlock& b = Load(index);
     // A block read before the file grew holds less than there is now.
-    if (b.fill < kBlockSize && index * static_cast<int64_t>(kBlockSize) + static_cast<int64_t>(b.fill) < Size())
-        b.fill = m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.get(), kBlockSize);
+    if (b.fill < kBlockSize &&
+        index * static_cast<int64_t>(kBlockSize) + static_cast<int64_t>(b.fill) < Size())
+        b.fill =
+            m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.get(), kBlockSize);
     if (offset >= b.fill) return {nullptr, 0};
-    const size_t end = static_cast<size_t>(
-        std::min<int64_t>(static_cast<int64_t>(b.fill), Size() - index * static_cast<int64_t>(kBlockSize)));
+    const size_t end = static_cast<size_t>(std::min<int64_t>(
+        static_cast<int64_t>(b.fill), Size() - index * static_cast<int64_t>(kBlockSize)));
     if (offset >= end) return {nullptr, 0};
     return {b.data.get() + offset, end - offset};
 }

@@ -6,9 +6,9 @@
 #include "viewer/byte_source.h"
 
 #include <array>
-#include <memory>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 

@@ -46,9 +46,11 @@ int64_t CLineStepper::FindEnd(int64_t from, int64_t to) {
         while (p < to) {
             const auto span = m_cache.Span(p);
             if (span.second == 0) return -1;
-            const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(span.second), to - p));
+            const size_t n =
+                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(span.second), to - p));
             for (size_t i = 0; i < n; ++i)
-                if (span.first[i] == kLF || span.first[i] == kCR) return p + static_cast<int64_t>(i);
+                if (span.first[i] == kLF || span.first[i] == kCR)
+                    return p + static_cast<int64_t>(i);
             p += static_cast<int64_t>(n);
         }
         return -1;
@@ -66,7 +68,8 @@ int64_t CLineStepper::FindEndBack(int64_t from, int64_t to) {
         while (p > to) {
             const auto span = m_cache.SpanBefore(p);
             if (span.second == 0) return -1;
-            const size_t n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(span.second), p - to));
+            const size_t n =
+                static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(span.second), p - to));
             for (size_t i = 1; i <= n; ++i) {
                 const uint8_t b = span.first[span.second - i];
                 if (b == kLF || b == kCR) return p - static_cast<int64_t>(i);
@@ -140,7 +143,8 @@ int64_t CLineStepper::LineStartOf(int64_t x) {
     const int64_t s = back >= 0 ? back + w : m_format.textStart;
     if (x - s > m_format.maxLine) return std::max(s, grid);
     // Is the line longer than a piece? Only its end can tell.
-    if (FindEnd(x, std::min(size, s + m_format.maxLine + w)) >= 0 || size - s <= m_format.maxLine) return s;
+    if (FindEnd(x, std::min(size, s + m_format.maxLine + w)) >= 0 || size - s <= m_format.maxLine)
+        return s;
     return std::max(s, grid);
 }
 

@@ -18,7 +18,7 @@
 inline constexpr int64_t kMaxLine = 1048576;
 
 struct TLineFormat {
-    int unit = 1;          // 1, 2 or 4 bytes
+    int unit = 1; // 1, 2 or 4 bytes
     bool bigEndian = false;
     int64_t textStart = 0; // a multiple of unit
     // The longest piece; a multiple of 4 (smaller only in tests).

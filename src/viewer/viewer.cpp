@@ -73,7 +73,8 @@ void CViewer::ApplyTranslation() {
     m_translation = 0;
     if (s.translation >= 0 && s.translationList == Options().TranslateCP.Text()) {
         const std::vector<int> pages = ParseCodePageList(s.translationList);
-        if (s.translation < static_cast<int>(pages.size())) m_translation = pages[static_cast<size_t>(s.translation)];
+        if (s.translation < static_cast<int>(pages.size()))
+            m_translation = pages[static_cast<size_t>(s.translation)];
     }
     LayOutChanged();
 }

@@ -4,7 +4,6 @@
 // configuration's ViewerWrap and the list the configuration's TranslateCP.
 #pragma once
 
-
 #include <string>
 #include <vector>
 

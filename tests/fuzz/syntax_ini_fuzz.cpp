@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         line.clear();
     }
     std::vector<TCell> cells;
-    def.ColourLine(std::u32string(input.begin(), input.begin() + std::min<size_t>(input.size(), 200)),
-                   cells, 1 + static_cast<int>(size % 8));
+    def.ColourLine(
+        std::u32string(input.begin(), input.begin() + std::min<size_t>(input.size(), 200)), cells,
+        1 + static_cast<int>(size % 8));
     return 0;
 }

@@ -26,9 +26,9 @@ void Check(bool condition) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
     static const TTextEncoding kEncodings[] = {
-        {TextFormat::Utf8, 0, false},    {TextFormat::Utf16LE, 0, false},
-        {TextFormat::Utf16BE, 0, false}, {TextFormat::Utf32LE, 0, false},
-        {TextFormat::Utf32BE, 0, false}, {TextFormat::CodePage, 1252, false},
+        {TextFormat::Utf8, 0, false},       {TextFormat::Utf16LE, 0, false},
+        {TextFormat::Utf16BE, 0, false},    {TextFormat::Utf32LE, 0, false},
+        {TextFormat::Utf32BE, 0, false},    {TextFormat::CodePage, 1252, false},
         {TextFormat::CodePage, 866, false}, {TextFormat::CodePage, 20866, false},
     };
     const uint8_t control = data[0];
