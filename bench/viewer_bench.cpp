@@ -1,5 +1,6 @@
 // Times what the user waits for in the viewer, on a headless console of
-// 80 x 25 cells.
+// 80 x 25 cells. Times are processor time (user and system) of the process,
+// so that other work on the machine does not blur them.
 //   screens FILE N [unwrap]: N times each of opening the file with its first
 //     screen, End, PgUp after End and going to the middle (Goto Offset to
 //     half the size), each with its screen drawn; prints the four totals in
@@ -13,19 +14,20 @@
 #include "viewer/view_file.h"
 #include "viewer/viewer.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
+// Processor seconds used by the process so far.
+double Cpu() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
 long PeakKiB() {
@@ -41,25 +43,25 @@ int Screens(const char* file, int n, bool unwrap) {
         // A new console each time: its request log must not pile up.
         CConsole console(std::make_unique<CHeadlessFrontend>(), 80, 25);
         SetConsole(&console);
-        auto t = Clock::now();
+        double t = Cpu();
         CViewer viewer(console);
         if (viewer.Open(Westring(file)) != 0) {
             std::fprintf(stderr, "cannot open %s\n", file);
             return 1;
         }
-        open += Seconds(t);
-        t = Clock::now();
+        open += Cpu() - t;
+        t = Cpu();
         viewer.GoEnd();
         viewer.Draw();
-        end += Seconds(t);
-        t = Clock::now();
+        end += Cpu() - t;
+        t = Cpu();
         viewer.PageUp();
         viewer.Draw();
-        pgup += Seconds(t);
-        t = Clock::now();
+        pgup += Cpu() - t;
+        t = Cpu();
         viewer.GotoOffset(viewer.FileSize() / 2);
         viewer.Draw();
-        middle += Seconds(t);
+        middle += Cpu() - t;
         SetConsole(nullptr);
     }
     std::printf("%.6f %.6f %.6f %.6f %ld\n", open, end, pgup, middle, PeakKiB());
@@ -79,9 +81,9 @@ int Search(const char* file, const char* text, bool nocase) {
     for (const char* p = text; *p; ++p)
         needle.push_back(static_cast<unsigned char>(*p));
     if (!search.Prepare(needle, TTextEncoding{TextFormat::Utf8, 0, false}, options)) return 1;
-    const auto t = Clock::now();
+    const double t = Cpu();
     const TSearchHit hit = search.Find(source, 0);
-    std::printf("%.6f %lld %ld\n", Seconds(t), static_cast<long long>(hit.position), PeakKiB());
+    std::printf("%.6f %lld %ld\n", Cpu() - t, static_cast<long long>(hit.position), PeakKiB());
     return 0;
 }
 

@@ -28,6 +28,10 @@ int CViewer::TextRows() const {
     return std::max(1, m_console.Lines() - 2);
 }
 
+int CViewer::TabWidth() {
+    return std::max(1, Options().TabWidth);
+}
+
 int CViewer::Width() const {
     return m_console.Columns();
 }
@@ -243,7 +247,7 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
     auto line = std::make_shared<TViewLine>();
     Bound(*line, start);
     DecodeViewLine(m_cache, *m_decoder, *line);
-    LayOutRows(*line, Width(), Options().TabWidth, m_wrap);
+    LayOutRows(*line, Width(), TabWidth(), m_wrap);
     m_lines.push_front(line);
     size_t chars = 0;
     for (size_t i = 0; i < m_lines.size(); ++i) {

@@ -87,6 +87,8 @@ public:
 
 private:
     int TextRows() const;
+    // The configured tab width (at least 1).
+    static int TabWidth();
     int Width() const;
     void Reset(int64_t startPosition);
     void SetUpEncoding(const TTextEncoding& wanted);
