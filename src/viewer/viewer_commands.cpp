@@ -32,7 +32,7 @@ void Message(const std::string& text) {
     MessageBox(Westring(text.c_str()), Westring(), kMbOk | kMbMessageColours);
 }
 
-// A one-field dialog; false on Esc.
+// A one-field dialog (history < 0: none); false on Esc.
 bool AskText(const char* title, const char* prompt, int fieldWidth, int maxLength, int history,
              Westring& value) {
     const int promptWidth = static_cast<int>(std::char_traits<char>::length(prompt));
@@ -41,14 +41,14 @@ bool AskText(const char* title, const char* prompt, int fieldWidth, int maxLengt
     dialog.SetTitle(-1, title);
     dialog.Add<StaticText>(2, 1, std::string_view(prompt));
     dialog.Add<StringField>(2 + promptWidth, 1, Group::Start, &value, fieldWidth, maxLength,
-                            FieldHistory(history));
+                            history >= 0 ? FieldHistory(history) : nullptr);
     const int buttons = (width - 2 - 18) / 2;
     dialog.Add<PushButton>(buttons, 3, Group::Start, 13, "_OK");
     dialog.Add<PushButton>(buttons + 8, 3, Group::Join, 27, "Cancel");
     dialog.SetFocusTo(1);
     if (dialog.Run() != 13) return false;
     dialog.StoreAll();
-    if (!value.IsEmpty()) Histories().AddField(value, history, true);
+    if (!value.IsEmpty() && history >= 0) Histories().AddField(value, history, true);
     return true;
 }
 
@@ -166,7 +166,7 @@ void CViewer::AskGotoOffset() {
 
 void CViewer::AskCodePage() {
     Westring list(Options().TranslateCP.Text());
-    if (!AskText(" Code Page Translation ", "Code Page List:", 12, 64, kGotoHistory, list)) return;
+    if (!AskText(" Code Page Translation ", "Code Page List:", 12, 64, -1, list)) return;
     const std::string text = list.ToUtf8().Text();
     Options().TranslateCP = Estring(text.c_str());
     TViewerSettings& s = ViewerSettings();
