@@ -1,17 +1,11 @@
 #include "panels/panel_view_listing.h"
 
-namespace {
-
-std::wstring ToWide(const Westring& s) {
-    return std::wstring(s.Text(), static_cast<size_t>(s.Length()));
-}
-
-} // namespace
+#include "foundation/text_convert.h"
 
 std::wstring CPanelListing::Directory() const {
-    return ToWide(m_panel.Directory());
+    return ToWstring(m_panel.Directory());
 }
 
 std::wstring CPanelListing::LinkTarget(const entry& e) {
-    return ToWide(m_panel.LinkTarget(m_panel.Directory().WithTrailingSlash() + e.name));
+    return ToWstring(m_panel.LinkTarget(m_panel.Directory().WithTrailingSlash() + e.name));
 }

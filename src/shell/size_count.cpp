@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "dialogs/path_shorten.h"
+#include "foundation/text_convert.h"
 #include "panels/dir_sizes.h"
 
 namespace {
@@ -10,14 +11,6 @@ constexpr int kWidth = 50;
 constexpr int kPathWidth = kWidth - 6;
 // Right of "Calculating directory sizes:" ("12345 / 12345" fits).
 constexpr int kCountWidth = 14;
-
-std::u32string Wide(const Westring& text) {
-    std::u32string out;
-    out.reserve(static_cast<size_t>(text.Length()));
-    for (int i = 0; i < text.Length(); ++i)
-        out.push_back(static_cast<char32_t>(text.At(i)));
-    return out;
-}
 
 } // namespace
 
@@ -36,7 +29,7 @@ CSizeCountProgress::~CSizeCountProgress() {
 
 void CSizeCountProgress::Measuring(const Westring& path, int index) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_path = Wide(path);
+    m_path = ToU32(path);
     m_index = index;
 }
 
