@@ -6,6 +6,9 @@ function(ox_add_test name label)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
+  if(TARGET ox_test_support)
+    target_link_libraries(${name} PRIVATE ox_test_support)
+  endif()
   target_compile_definitions(${name} PRIVATE OX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                              OX_BINARY_DIR="${CMAKE_BINARY_DIR}")
   gtest_discover_tests(${name}

@@ -1,6 +1,8 @@
 // Reading, appending to and rewriting the history file.
 #include "panels/history.h"
 
+#include "foundation/replace_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -165,17 +167,7 @@ int CHistories::Rewrite(int maxFieldHist) const {
             data.push_back('\n');
         }
     }
-    std::string temp = std::string(m_file.Text()) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return errno;
-    struct stat old {};
-    fchmod(fd, stat(m_file.Text(), &old) == 0 ? (old.st_mode & 07777) : 0600);
-    int err = 0;
-    if (!WriteAll(fd, data) || fsync(fd) != 0) err = errno ? errno : EIO;
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), m_file.Text()) != 0) err = errno;
-    if (err != 0) unlink(temp.c_str());
-    return err;
+    return ReplaceFileContents(m_file, data);
 }
 
 void CHistories::AppendLine(const Estring& line) const {

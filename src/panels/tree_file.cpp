@@ -2,6 +2,7 @@
 #include "panels/tree_file.h"
 
 #include "foundation/options.h"
+#include "foundation/replace_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -79,7 +80,7 @@ TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
     return root;
 }
 
-bool WriteRecords(FILE* f, const TTreeNode* root) {
+int WriteRecords(CReplaceFile& out, const TTreeNode* root) {
     for (const TTreeNode* n = root; n;) {
         const Estring name = n->name.ToUtf8();
         // A name the reader would reject would cut off everything after it.
@@ -88,13 +89,14 @@ bool WriteRecords(FILE* f, const TTreeNode* root) {
             n = NextTreeNode(n, true);
             continue;
         }
-        if (std::fputc('0' + n->depth, f) == EOF ||
-            std::fwrite(name.Text(), 1, name.Length(), f) != size_t(name.Length()) ||
-            std::fputc('\n', f) == EOF)
-            return false;
+        const char depth = static_cast<char>('0' + n->depth);
+        if (out.Write(&depth, 1) != 0 ||
+            out.Write(name.Text(), static_cast<size_t>(name.Length())) != 0 ||
+            out.Write("\n", 1) != 0)
+            return out.Error();
         n = NextTreeNode(n);
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -123,34 +125,15 @@ void LoadTree(CTree& tree, const Estring& path) {
 
 int SaveTree(CTree& tree, const Estring& path) {
     if (!tree.loaded || tree.temporary) return 0;
-    struct stat old {};
-    const bool hadOld = ::stat(path.Text(), &old) == 0;
-    Estring temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.Buffer());
-    if (fd < 0) return errno;
-    if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-    FilePtr f(::fdopen(fd, "wb"));
-    if (!f) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.Text());
-        return error;
-    }
-    errno = 0;
-    const uint32_t v = tree.Key().volume;
-    const unsigned char head[4] = {
-        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    bool ok = std::fwrite(head, 1, 4, f.get()) == 4 && WriteRecords(f.get(), tree.Root());
-    ok = std::fflush(f.get()) == 0 && ok;
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (ok && ::fsync(::fileno(f.get())) != 0) error = errno;
-    if (std::fclose(f.release()) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.Text(), path.Text()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.Text());
-        return error;
-    }
+    const int error = ReplaceFile(path, [&tree](CReplaceFile& out) {
+        const uint32_t v = tree.Key().volume;
+        const unsigned char head[4] = {
+            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        if (out.Write(head, sizeof head) != 0) return out.Error();
+        return WriteRecords(out, tree.Root());
+    });
+    if (error != 0) return error;
     tree.loaded = true;
     tree.modified = false;
     return 0;
