@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -140,6 +141,75 @@ TEST_F(HistoryTest, LongAndBrokenLines) {
     EXPECT_EQ(Utf8(m_h.Commands()[1]), "ok");
     m_h.AddCommand(L"two\nlines", true);
     EXPECT_EQ(ReadFile(), std::string(5000, 'q') + "\nok\r\n");
+}
+
+// Long history files load in linear time: dropping the older of two equal
+// entries costs a bounded number of comparisons per line, whatever the lines.
+TEST(HistoryLoad, DuplicateDroppingStaysLinear) {
+    const int n = 40000;
+    auto make = [n](auto text) {
+        std::vector<Westring> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(Westring(text(i).c_str()));
+        return list;
+    };
+    struct TCase {
+        const char* what;
+        std::vector<Westring> list;
+        HistoryMatch match;
+        size_t kept;
+    } cases[] = {
+        {"all different", make([](int i) { return "cmd " + std::to_string(i); }),
+         HistoryMatch::Exact, size_t(n)},
+        {"all the same", make([](int) { return std::string("same"); }), HistoryMatch::Exact, 1},
+        {"case variants of one field text",
+         make([](int i) { return std::string(i % 2 ? "Text" : "tEXT"); }), HistoryMatch::IgnoreCase,
+         1},
+        {"case variants are different commands",
+         make([](int i) { return std::string(i % 2 ? "Text" : "tEXT"); }), HistoryMatch::Exact, 2},
+        {"long shared prefixes",
+         make([](int i) { return std::string(100, 'p') + std::to_string(i % 1000); }),
+         HistoryMatch::IgnoreCase, 1000},
+    };
+    for (TCase& c : cases) {
+        const size_t comparisons = KeepNewestOnly(c.list, c.match);
+        EXPECT_EQ(c.list.size(), c.kept) << c.what;
+        EXPECT_LE(comparisons, 2 * static_cast<size_t>(n)) << c.what;
+    }
+}
+
+TEST_F(HistoryTest, AFileOfFortyThousandFieldLinesLoadsWhole) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text +=
+            std::to_string(i % 20000 % 12) + "\x19" + "entry " + std::to_string(i % 20000) + "\n";
+    text += "3\x19"
+            "ENTRY 3\n"; // the same field text as an earlier line of list 3
+    WriteFile(text);
+    EXPECT_FALSE(m_h.Load(500, -1));
+    size_t total = 0;
+    for (int k = 0; k < kFieldHistoryCount; ++k)
+        total += m_h.Field(k).size();
+    EXPECT_EQ(total, 20000u) << "every text twice in the file, once in memory";
+    EXPECT_EQ(Field(3).back(), "ENTRY 3") << "the newest spelling, at the end";
+    EXPECT_EQ(Field(0).front(), "entry 0");
+}
+
+TEST(HistoryLoad, FieldLinesGoAfterWhatTheListHeldAndCommandsBefore) {
+    CHistories h;
+    h.AddCommand(L"typed", false);
+    h.AddField(L"older", 2, false);
+    const std::string file = "from file\ntyped\n2\x19new\n2\x19OLDER\n";
+    FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    h.LoadFrom(f);
+    fclose(f);
+    ASSERT_EQ(h.Commands().size(), 2u);
+    EXPECT_EQ(h.Commands()[0], Westring(L"from file"));
+    EXPECT_EQ(h.Commands()[1], Westring(L"typed"));
+    ASSERT_EQ(h.Field(2).size(), 2u);
+    EXPECT_TRUE(std::wcscmp(h.Field(2)[0].Text(), L"new") == 0);
+    EXPECT_TRUE(std::wcscmp(h.Field(2)[1].Text(), L"OLDER") == 0);
 }
 
 TEST(FieldHistoryView, NewestFirstThroughTheHook) {
