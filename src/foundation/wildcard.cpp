@@ -121,8 +121,9 @@ public:
         }
         // A single star cannot blow up; more than one gets the memory.
         if (stars > 1) m_failedFrom.assign(static_cast<size_t>(length), -1);
-        // Nor can a single group on its own: the stars' memory covers it.
-        m_rememberAlternatives = braces > 1;
+        // A single group on its own is visited once per star scan position;
+        // with a star it gets the memory too.
+        m_rememberAlternatives = braces > 1 || (braces == 1 && stars > 0);
     }
 
     bool Match(const Ch* pattern, const Ch* name);
@@ -137,7 +138,10 @@ private:
     // Per pattern offset of a "*": every suffix from this name offset on has
     // failed (-1: nothing known yet).
     std::vector<int> m_failedFrom;
-    // (offset of "{", name offset) pairs known to fail.
+    // (offset of "{", name offset) pairs known to fail, and (offset after
+    // "}", name offset) pairs from which the rest of the pattern failed
+    // (kAfterGroup set): alternatives of equal length lead to the same rest.
+    static constexpr uint64_t kAfterGroup = uint64_t(1) << 63;
     bool m_rememberAlternatives = false;
     std::unordered_set<uint64_t> m_failedAlternatives;
     uint64_t m_steps = 0;
@@ -162,7 +166,14 @@ template <class Ch> bool Matcher<Ch>::MatchAlternatives(const Ch* pattern, const
         // Sets were stepped over when the brace was found, so none straddles it.
         for (; ok && p < close && *p != Ch(','); ++n)
             ok = MatchOne(p, n, m_steps);
-        if (ok && Match(close + 1, n)) return true;
+        if (ok) {
+            const uint64_t rest = kAfterGroup | static_cast<uint64_t>(close + 1 - m_pattern) << 32 |
+                                  static_cast<uint64_t>(n - m_name);
+            if (!m_rememberAlternatives || !m_failedAlternatives.count(rest)) {
+                if (Match(close + 1, n)) return true;
+                if (m_rememberAlternatives) m_failedAlternatives.insert(rest);
+            }
+        }
         // Skip to the next alternative.
         while (p < close && *p != Ch(','))
             p = SkipElement(p);
@@ -178,7 +189,10 @@ template <class Ch> bool Matcher<Ch>::MatchStar(const Ch* star, const Ch* name) 
     int* failedFrom = m_failedFrom.empty() ? nullptr : &m_failedFrom[star - m_pattern];
     const int at = static_cast<int>(name - m_name);
     if (failedFrom && *failedFrom >= 0 && at >= *failedFrom) return false;
-    for (const Ch* rest = name;; ++rest) {
+    // Suffixes from the remembered position on failed already: a visit from
+    // further left tries only the ones before it.
+    const Ch* known = failedFrom && *failedFrom >= 0 ? m_name + *failedFrom : nullptr;
+    for (const Ch* rest = name; rest != known; ++rest) {
         if (Match(pattern, rest)) return true;
         if (*rest == 0) break;
     }

@@ -49,12 +49,21 @@ bool ByName(const entry* a, const entry* b) {
     return wcscmp(a->name, b->name) < 0;
 }
 
+// What a read takes from the settings, once, before its loop.
+struct TReadSettings {
+    bool showHidden = false;
+    Estring caseFilter;
+    static TReadSettings FromOptions(const TOptions& options) {
+        return TReadSettings{options.Hidden, options.CaseFilter};
+    }
+};
+
 } // namespace
 
 // One pass over one directory; the panel's state is filled as it goes.
 class CPanel::CReader {
 public:
-    explicit CReader(CPanel& panel) : m_p(panel) {}
+    CReader(CPanel& panel, TReadSettings settings) : m_p(panel), m_settings(std::move(settings)) {}
 
     // The search's final code: kNoMoreNames when the whole directory was
     // read, an errno value otherwise, 0 when the user stopped it.
@@ -72,7 +81,7 @@ public:
             m_p.m_fsType.Clear();
             m_p.m_fsLabel.Clear();
         }
-        m_caseConvert = FsTypeInList(m_p.m_fsType, Options().CaseFilter);
+        m_caseConvert = FsTypeInList(m_p.m_fsType, m_settings.caseFilter);
         m_root = IsRoot(path);
         m_filtered = m_p.m_filter.IsValid() && !SamePath(m_p.m_filter.Text(), Westring(L"*"));
 
@@ -107,7 +116,7 @@ private:
         // A link to a directory is listed too, as the tree scan lists it: a
         // leaf there, so the two never disagree about a directory's children.
         if (IsSubdirectoryName(*e)) m_p.m_subdirs.Add(e->name);
-        if (!Options().Hidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
+        if (!m_settings.showHidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
         if (!dir && m_filtered && !m_p.m_filter.Matches(*e)) return;
         e->groupKey = parent                      ? kGroupParent
                       : dir                       ? kGroupDirectory
@@ -130,6 +139,7 @@ private:
     }
 
     CPanel& m_p;
+    const TReadSettings m_settings;
     bool m_caseConvert = false;
     bool m_root = false;
     bool m_filtered = false;
@@ -157,9 +167,10 @@ int CPanel::Reread(const Westring& requested) {
     }
 
     Westring path = wanted;
+    const TReadSettings settings = TReadSettings::FromOptions(Options());
     int rc;
     for (;;) {
-        rc = CReader(*this).Read(path);
+        rc = CReader(*this, settings).Read(path);
         const bool goUp = rc == ENOTDIR || rc == ENAMETOOLONG || rc == EACCES;
         if (!goUp || IsRoot(path)) break;
         m_events->ShowMessage(Westring(Estring::ErrorText(rc).Text()));

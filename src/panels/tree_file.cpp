@@ -41,8 +41,7 @@ bool ReadRecord(FILE* f, int& depth, Estring& name) {
     }
 }
 
-TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
-    const bool expandAll = Options().ExpandedTrees;
+TTreeNode* ReadNodes(FILE* f, wchar_t drive, bool expandAll) {
     int depth = 0;
     Estring bytes;
     if (!ReadRecord(f, depth, bytes) || depth != 0) return nullptr;
@@ -109,18 +108,23 @@ Estring TreeDataPath() {
     return oxl + "/oxtree.dat";
 }
 
-void LoadTree(CTree& tree, const Estring& path) {
+void LoadTree(CTree& tree, const Estring& path, const TTreeSettings& settings) {
+    FilePtr f(std::fopen(path.Text(), "rb"));
+    LoadTreeFrom(tree, f.get(), settings);
+}
+
+void LoadTreeFrom(CTree& tree, std::FILE* file, const TTreeSettings& settings) {
     tree.Reset();
     tree.loaded = true;
     tree.modified = false;
-    FilePtr f(std::fopen(path.Text(), "rb"));
-    if (!f) return;
+    if (!file) return;
     unsigned char head[4];
-    if (std::fread(head, 1, 4, f.get()) != 4) return;
+    if (std::fread(head, 1, 4, file) != 4) return;
     const uint32_t volume = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
                             uint32_t(head[3]) << 24;
     if (volume != tree.Key().volume) return;
-    if (TTreeNode* root = ReadNodes(f.get(), tree.Key().drive)) tree.ReplaceRoot(root);
+    if (TTreeNode* root = ReadNodes(file, tree.Key().drive, settings.expandAll))
+        tree.ReplaceRoot(root);
 }
 
 int SaveTree(CTree& tree, const Estring& path) {

@@ -196,19 +196,24 @@ private:
     int m_lineNo = 0;
 };
 
-// Feeds every line of the file to the reader; the open error, or 0.
-int ReadFile(const Estring& path, CConfigReader& reader) {
-    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.Text(), "r"));
-    if (!f) return errno;
+// Feeds every line of the stream to the reader.
+void ReadStream(FILE* f, CConfigReader& reader) {
     Estring line;
     for (;;) {
-        const LineRead r = ReadLine(f.get(), line);
+        const LineRead r = ReadLine(f, line);
         if (r == LineRead::End) break;
         if (r == LineRead::TooLong)
             reader.TooLong(line);
         else
             reader.Line(line);
     }
+}
+
+// The same for a file; the open error, or 0.
+int ReadFile(const Estring& path, CConfigReader& reader) {
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.Text(), "r"));
+    if (!f) return errno;
+    ReadStream(f.get(), reader);
     return 0;
 }
 
@@ -250,10 +255,33 @@ std::vector<TConfigMessage> LoadConfiguration(const Estring& path) {
     return messages;
 }
 
-void ReloadConfigurationLists(const Estring& path) {
+std::vector<TConfigMessage> LoadConfigurationFrom(std::FILE* file) {
+    ResetConfiguration();
+    std::vector<TConfigMessage> messages;
+    CConfigReader reader(false, &messages);
+    if (file) ReadStream(file, reader);
+    ApplyChecks(Options());
+    return messages;
+}
+
+namespace {
+
+void ClearLists() {
     for (TFilterRuleList& list : AllRuleLists())
         list.clear();
     Options().Environment.clear();
+}
+
+} // namespace
+
+void ReloadConfigurationLists(const Estring& path) {
+    ClearLists();
     CConfigReader reader(true, nullptr);
     (void)ReadFile(path, reader);
+}
+
+void ReloadConfigurationListsFrom(std::FILE* file) {
+    ClearLists();
+    CConfigReader reader(true, nullptr);
+    if (file) ReadStream(file, reader);
 }

@@ -44,7 +44,9 @@ private:
     bool m_open = false;
 };
 
-Estring BuildText() {
+} // namespace
+
+Estring ConfigurationText() {
     CIniText ini;
     for (int s = 0; s < kRuleSectionCount; ++s) {
         ini.Section(kRuleHeaders[s]);
@@ -76,8 +78,6 @@ Estring BuildText() {
     return ini.Text();
 }
 
-} // namespace
-
 int SaveConfiguration(const Estring& path, int currentLines) {
     ReloadConfigurationLists(path);
     if (Options().Lines != 0 && currentLines > 0) Options().Lines = currentLines;
@@ -89,5 +89,5 @@ int SaveConfiguration(const Estring& path, int currentLines) {
     TReplaceOptions options;
     const Estring name = path.NamePart();
     if (name.Length() >= 3) options.tempName = name.DropLast(3) + "!!!";
-    return ReplaceFileContents(path, ToStdString(BuildText()), options);
+    return ReplaceFileContents(path, ToStdString(ConfigurationText()), options);
 }

@@ -89,7 +89,7 @@ TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {
         ASSERT_EQ(panel.Reread(Dir()), 0);
 
         CRecordingTree measured;
-        ASSERT_EQ(MeasureDirectory(Dir(), measured, [] { return false; }), 0);
+        ASSERT_EQ(MeasureDirectory(Dir(), measured), 0);
         EXPECT_EQ(measured.reads, 1);
         EXPECT_EQ(measured.lastDir, m_dir);
         EXPECT_EQ(measured.total, 123u) << "files only: no links, nothing deeper";
@@ -101,18 +101,18 @@ TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {
 
 TEST_F(DirSizesTest, FailedOrStoppedMeasurementReportsNothing) {
     CRecordingTree tree;
-    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/missing").c_str()), tree, nullptr), ENOENT);
-    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/a.txt").c_str()), tree, nullptr), ENOTDIR);
+    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/missing").c_str()), tree), ENOENT);
+    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/a.txt").c_str()), tree), ENOTDIR);
     EXPECT_EQ(tree.reads, 0);
 
     // Enough names for the stop question to be asked.
     for (int i = 0; i < 600; ++i)
         Write("f" + std::to_string(i), 1);
-    int asked = 0;
-    EXPECT_EQ(MeasureDirectory(Dir(), tree, [&asked] { return ++asked == 2; }), -1);
-    EXPECT_EQ(asked, 2);
+    CCancelAfter stopAtTheSecondQuestion(1);
+    EXPECT_EQ(MeasureDirectory(Dir(), tree, stopAtTheSecondQuestion), -1);
+    EXPECT_EQ(stopAtTheSecondQuestion.Asked(), 2);
     EXPECT_EQ(tree.reads, 0) << "a partial total never reaches the tree";
-    EXPECT_EQ(MeasureDirectory(Dir(), tree, [] { return false; }), 0);
+    EXPECT_EQ(MeasureDirectory(Dir(), tree, NeverCancel()), 0);
     EXPECT_EQ(tree.total, 723u);
 }
 

@@ -51,13 +51,12 @@ TEST_F(TreeScanTest, ScanFindsDirectoriesOnlyAndCountsThem) {
     CTree tree({L'/', 0});
     int lastCount = 0;
     const ScanResult r = ScanTree(
-        tree,
+        tree, {},
         [&](int count) {
             EXPECT_EQ(count, lastCount + 1);
             lastCount = count;
-            return true;
         },
-        m_dir.c_str());
+        NeverCancel(), m_dir.c_str());
     EXPECT_EQ(r, ScanResult::Complete);
     // The link to a directory is a leaf: a loop cannot make the scan endless.
     EXPECT_EQ(Outline(tree), "0:/\n1:.hidden\n1:A\n2:loop\n1:b\n2:deep\n");
@@ -92,7 +91,7 @@ TEST_F(TreeScanTest, PanelReadAgreesWithTheScan) {
     std::ofstream(m_dir + "/A/file.txt") << "xyz";
     ASSERT_EQ(symlink((m_dir + "/A/sub").c_str(), (m_dir + "/A/link").c_str()), 0);
     CTree tree({L'/', 0});
-    ASSERT_EQ(ScanTree(tree, {}, m_dir.c_str()), ScanResult::Complete);
+    ASSERT_EQ(ScanTree(tree, {}, {}, NeverCancel(), m_dir.c_str()), ScanResult::Complete);
     const std::string scanned = Outline(tree);
     tree.modified = false;
     CRootedLink link(tree, m_dir);
@@ -110,10 +109,11 @@ TEST_F(TreeScanTest, CancelKeepsWhatWasFound) {
     MakeDir("a/x");
     MakeDir("b");
     CTree tree({L'/', 0});
-    const ScanResult r = ScanTree(
-        tree, [](int count) { return count < 1; }, m_dir.c_str());
+    CCancelAfter stopAfterTheFirst(0);
+    const ScanResult r = ScanTree(tree, {}, {}, stopAfterTheFirst, m_dir.c_str());
     EXPECT_EQ(r, ScanResult::Cancelled);
     EXPECT_EQ(Outline(tree), "0:/\n1:a\n1:b\n");
+    EXPECT_EQ(stopAfterTheFirst.Asked(), 1) << "asked after each directory";
 }
 
 TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
@@ -125,7 +125,7 @@ TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
         MakeDir(rel);
     }
     CTree tree({L'/', 0});
-    EXPECT_EQ(ScanTree(tree, {}, m_dir.c_str()), ScanResult::Complete);
+    EXPECT_EQ(ScanTree(tree, {}, {}, NeverCancel(), m_dir.c_str()), ScanResult::Complete);
     int deepest = 0;
     for (const TTreeNode* n = tree.Root(); n; n = NextTreeNode(n))
         deepest = std::max<int>(deepest, n->depth);
@@ -135,7 +135,8 @@ TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
 TEST_F(TreeScanTest, UnreadableDirectoryHasNoChildren) {
     MakeDir("gone");
     CTree tree({L'/', 0});
-    EXPECT_EQ(ScanTree(tree, {}, (m_dir + "/missing").c_str()), ScanResult::Complete);
+    EXPECT_EQ(ScanTree(tree, {}, {}, NeverCancel(), (m_dir + "/missing").c_str()),
+              ScanResult::Complete);
     EXPECT_EQ(Outline(tree), "0:/\n");
 }
 
