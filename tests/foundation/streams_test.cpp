@@ -6,6 +6,8 @@
 #include "foundation/gzip_filter.h"
 #include "foundation/xz_filter.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -61,26 +63,11 @@ std::string SampleText(int lines, int seed) {
 
 class StreamsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ox-streams-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
-
+    std::string PathOf(const std::string& name) const { return m_temp / name; }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
+        return m_temp.Write(name, bytes);
     }
-
-    std::string ReadFile(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string ReadFile(const std::string& path) const { return ReadWholeFile(path); }
 
     // Compresses bytes with the real tool and returns the compressed file.
     std::string Compress(const CodecInfo& c, const std::string& bytes, const std::string& name) {
@@ -104,7 +91,7 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    TTempDir m_temp;
 };
 
 struct Stack {

@@ -6,10 +6,12 @@
 
 #include "foundation/options.h"
 
+#include "test_support.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -47,10 +49,6 @@ public:
 class DirSizesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = Options();
-        char pattern[] = "/tmp/ox-dirsizes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         Write("a.txt", 100);
         Write("b.log", 20);
         Write(".hidden", 3);
@@ -61,17 +59,14 @@ protected:
         ASSERT_EQ(symlink("a.txt", (m_dir + "/filelink").c_str()), 0);
         ASSERT_EQ(symlink("nowhere", (m_dir + "/dangling").c_str()), 0);
     }
-    void TearDown() override {
-        Options() = m_saved;
-        (void)std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
     void Write(const std::string& name, size_t bytes) {
         std::ofstream(m_dir + "/" + name) << std::string(bytes, 'x');
     }
     Westring Dir() const { return Westring(m_dir.c_str()); }
 
-    TOptions m_saved;
-    std::string m_dir;
+    TOptionsGuard m_options;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {

@@ -4,6 +4,7 @@
 #include "foundation/clock.h"
 #include "panels/dir_search.h"
 #include "panels/filter_values.h"
+#include "test_support.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -238,15 +239,6 @@ TEST(FilterTest, AgeAgainstAnInjectedClockSaturates) {
 
 class FilterFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox-filter-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override {
-        const std::string cmd = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
-    }
     std::string Touch(const char* name, mode_t mode, time_t mtime) {
         const std::string path = m_dir + "/" + name;
         const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
@@ -257,7 +249,8 @@ protected:
         EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         return path;
     }
-    std::string m_dir;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(FilterFileTest, TimestampFromAFile) {

@@ -2,6 +2,8 @@
 // duplicates and trimming, rewriting through a temporary file.
 #include "panels/history.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,22 +18,10 @@ namespace {
 
 class HistoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ox_history_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_file = m_dir + "/ox.hst";
-        m_h.SetFile(Estring(m_file.c_str()));
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void SetUp() override { m_h.SetFile(Estring(m_file.c_str())); }
 
-    void WriteFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
-    std::string ReadFile() const {
-        std::ifstream in(m_file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void WriteFile(const std::string& text) { m_temp.Write("ox.hst", text); }
+    std::string ReadFile() const { return m_temp.Read("ox.hst"); }
     static std::string Utf8(const Westring& w) {
         const Estring e = w.ToUtf8();
         return std::string(e.Text(), static_cast<size_t>(e.Length()));
@@ -49,7 +39,9 @@ protected:
         return out;
     }
 
-    std::string m_dir, m_file;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
+    const std::string m_file = m_temp / "ox.hst";
     CHistories m_h;
 };
 
@@ -102,13 +94,7 @@ TEST_F(HistoryTest, MaxHistTrimsAndRewrites) {
     EXPECT_EQ(Field(1), (Strings{"a", "b", "c"}));
     EXPECT_EQ(ReadFile(), "two\nthree\n1\x19\x62\n1\x19\x63\n");
     // Written through a new file: no temporary left beside it.
-    std::string listing;
-    FILE* p = popen(("ls -A '" + m_dir + "'").c_str(), "r");
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        listing += buf;
-    pclose(p);
-    EXPECT_EQ(listing, "ox.hst\n");
+    EXPECT_EQ(m_temp.List(), std::vector<std::string>{"ox.hst"});
 }
 
 TEST_F(HistoryTest, DuplicatesInTheFileKeepTheOrderOfLastUse) {

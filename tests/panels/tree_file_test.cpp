@@ -4,6 +4,7 @@
 #include "panels/tree.h"
 #include "panels/tree_file.h"
 #include "panels/tree_view.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,13 @@ namespace {
 class TreeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ox_treefile_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = m_temp.Path();
         m_path = (m_dir + "/oxtree.dat").c_str();
         Options().ExpandedTrees = true;
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
-    void WriteFile(const std::string& bytes) {
-        std::ofstream(m_path.Text(), std::ios::binary) << bytes;
-    }
-    std::string ReadFile() {
-        std::ifstream in(m_path.Text(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    void WriteFile(const std::string& bytes) { m_temp.Write("oxtree.dat", bytes); }
+    std::string ReadFile() { return m_temp.Read("oxtree.dat"); }
     // The tree as "depth:name" lines in pre-order, for compact assertions.
     static std::string Outline(const CTree& tree) {
         std::string out;
@@ -44,6 +37,8 @@ protected:
         return out;
     }
 
+    TTempDir m_temp;
+    TOptionsGuard m_options;
     std::string m_dir;
     Estring m_path;
 };
@@ -199,14 +194,11 @@ TEST_F(TreeFileTest, DataPathUsesTreeDirOrHome) {
     Options().TreeDir = Westring((m_dir + "/trees").c_str());
     EXPECT_EQ(TreeDataPath(), Estring((m_dir + "/trees/ox2tree.dat").c_str()));
     Options().TreeDir.Clear();
-    const char* oldHome = getenv("HOME");
-    const std::string saved = oldHome ? oldHome : "";
-    setenv("HOME", m_dir.c_str(), 1);
-    EXPECT_EQ(TreeDataPath(), Estring((m_dir + "/.oxl/oxtree.dat").c_str()));
+    TPrivateHome home;
+    EXPECT_EQ(TreeDataPath(), Estring((home.Path() + "/.oxl/oxtree.dat").c_str()));
     struct stat st {};
-    ASSERT_EQ(stat((m_dir + "/.oxl").c_str(), &st), 0);
+    ASSERT_EQ(stat((home.Path() + "/.oxl").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    setenv("HOME", saved.c_str(), 1);
 }
 
 } // namespace

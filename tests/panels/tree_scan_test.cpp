@@ -6,6 +6,7 @@
 #include "panels/tree.h"
 #include "panels/tree_link.h"
 #include "panels/tree_scan.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ namespace {
 
 class TreeScanTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox_treescan_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        Options().ExpandedTrees = true;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void SetUp() override { Options().ExpandedTrees = true; }
     void MakeDir(const std::string& rel) { ASSERT_EQ(mkdir((m_dir + "/" + rel).c_str(), 0755), 0); }
 
     static std::string Outline(const CTree& tree) {
@@ -36,7 +31,9 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    TTempDir m_temp;
+    TOptionsGuard m_options;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(TreeScanTest, ScanFindsDirectoriesOnlyAndCountsThem) {
@@ -180,9 +177,9 @@ TEST(TreeUpdate, ReadOfAnUnknownDirectoryCreatesItsPath) {
 }
 
 TEST(TreeSet, OneTreePerKey) {
-    char tmpl[] = "/tmp/ox_treeset_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Options().TreeDir = Westring(tmpl);
+    TTempDir dir;
+    TOptionsGuard options;
+    Options().TreeDir = Westring(dir.Path().c_str());
     CTreeSet set;
     CTree* a = set.TreeFor({L'/', 0});
     CTree* b = set.TreeFor({L'/', 3});
@@ -190,14 +187,12 @@ TEST(TreeSet, OneTreePerKey) {
     EXPECT_EQ(set.TreeFor({L'/', 0}), a);
     EXPECT_TRUE(a->loaded);
     EXPECT_EQ(set.Count(), 2);
-    Options().TreeDir.Clear();
-    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
 TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
-    char tmpl[] = "/tmp/ox_treelink_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Options().TreeDir = Westring(tmpl);
+    TTempDir dir;
+    TOptionsGuard options;
+    Options().TreeDir = Westring(dir.Path().c_str());
     CTreeSet set;
     CTreeLink link(set);
     FnStringCollection subdirs;
@@ -211,8 +206,6 @@ TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
     EXPECT_EQ(link.DirectorySize(L"/srv/a"), -1);
     EXPECT_EQ(link.DirectorySize(L"/nowhere"), -1);
     EXPECT_NE(set.TreeFor({})->FindNode(L"/srv/b"), nullptr);
-    Options().TreeDir.Clear();
-    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "panels/filter_rule.h"
 #include "shell/config.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,22 +20,10 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox_config_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_path = (m_dir + "/ox.ini").c_str();
-        ResetConfiguration();
-    }
-    void TearDown() override {
-        ResetConfiguration();
-        std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
-    void Write(const std::string& text) { std::ofstream(m_path.Text(), std::ios::binary) << text; }
-    std::string Read(const Estring& path) {
-        std::ifstream in(path.Text(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    void SetUp() override { ResetConfiguration(); }
+    void TearDown() override { ResetConfiguration(); }
+    void Write(const std::string& text) { m_temp.Write("ox.ini", text); }
+    std::string Read(const Estring& path) { return ReadWholeFile(path.Text()); }
     std::string Read() { return Read(m_path); }
     // Loads a "[General Options]" section made of the given lines.
     std::vector<TConfigMessage> LoadGeneral(const std::string& lines) {
@@ -42,8 +32,10 @@ protected:
     }
     static std::string Utf8(const Westring& w) { return w.ToUtf8().Text(); }
 
-    std::string m_dir;
-    Estring m_path;
+    TTempDir m_temp;
+    TPrivateHome m_home;
+    const std::string m_dir = m_temp.Path();
+    const Estring m_path = (m_temp / "ox.ini").c_str();
 };
 
 TEST_F(ConfigTest, DefaultsWriteReadWriteGivesIdenticalBytes) {
