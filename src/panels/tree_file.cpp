@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
@@ -41,12 +42,30 @@ bool ReadRecord(FILE* f, int& depth, Estring& name) {
     }
 }
 
+// Whether a name can be written as a record: the reader takes it back
+// exactly (no line feed, no NUL, not over the length limit).
+bool Storable(const Estring& utf8) {
+    return utf8.Length() <= kTreeMaxNameBytes && utf8.Find('\n') < 0 &&
+           static_cast<int>(std::strlen(utf8.Text())) == utf8.Length();
+}
+
+// A record's name as the tree keeps it; false when it could not be written
+// back as it is (undecodable bytes grow when written as UTF-8): a node the
+// writer would drop ends reading here, so loading and saving agree.
+bool DecodeName(const Estring& bytes, Westring& name) {
+    name.FromUtf8(bytes);
+    return Storable(name.ToUtf8());
+}
+
 TTreeNode* ReadNodes(FILE* f, wchar_t drive, bool expandAll) {
     int depth = 0;
     Estring bytes;
     if (!ReadRecord(f, depth, bytes) || depth != 0) return nullptr;
     auto* root = new TTreeNode;
-    root->name.FromUtf8(bytes);
+    if (!DecodeName(bytes, root->name)) {
+        delete root;
+        return nullptr;
+    }
     root->name.SetAt(0, drive);
     root->expanded = 1;
     TTreeNode* prev = root;
@@ -65,8 +84,10 @@ TTreeNode* ReadNodes(FILE* f, wchar_t drive, bool expandAll) {
         } else {
             break;
         }
+        Westring name;
+        if (!DecodeName(bytes, name) || name.IsEmpty()) break;
         auto* node = new TTreeNode;
-        node->name.FromUtf8(bytes);
+        node->name = std::move(name);
         node->parent = parent;
         node->depth = static_cast<int8_t>(depth);
         node->expanded = (expandAll || depth < 1) ? 1 : 0;
@@ -83,8 +104,7 @@ int WriteRecords(CReplaceFile& out, const TTreeNode* root) {
     for (const TTreeNode* n = root; n;) {
         const Estring name = n->name.ToUtf8();
         // A name the reader would reject would cut off everything after it.
-        if (name.Length() > kTreeMaxNameBytes || name.Find('\n') >= 0 ||
-            (n->parent && name.IsEmpty())) {
+        if (!Storable(name) || (n->parent && name.IsEmpty())) {
             n = NextTreeNode(n, true);
             continue;
         }

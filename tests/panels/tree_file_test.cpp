@@ -104,6 +104,13 @@ TEST_F(TreeFileTest, DamagedRecordsEndReadingThere) {
         {"skipped level", "0/\n1a\n3b\n1c\n", "0:/\n1:a\n"},
         {"second root", "0/\n1a\n0b\n1c\n", "0:/\n1:a\n"},
         {"first record not a root", "1a\n", "0:/\n"},
+        // Records the writer could not give back as they are: reading stops
+        // there, so that loading and saving agree (found by fuzzing).
+        {"undecodable bytes that grow past 300 as UTF-8",
+         "0/\n1a\n1" + std::string(160, '\xf0') + "\n1c\n", "0:/\n1:a\n"},
+        {"a NUL in a name", "0/\n1a\n1b" + std::string(1, '\0') + "c\n1d\n", "0:/\n1:a\n"},
+        {"an empty name below the root", "0/\n1a\n1\n1c\n", "0:/\n1:a\n"},
+        {"a root the writer could not write", "0/" + std::string(160, '\xe2') + "\n1a\n", "0:/\n"},
         {"empty", "", "0:/\n"},
     };
     for (const Rejection& c : cases) {
@@ -116,6 +123,36 @@ TEST_F(TreeFileTest, DamagedRecordsEndReadingThere) {
         else
             EXPECT_EQ(Outline(tree), "0:/\n1:" + okName + "\n");
         EXPECT_TRUE(tree.loaded);
+    }
+}
+
+// Whatever a file holds, saving what was loaded, loading that and saving
+// again writes the same bytes.
+TEST_F(TreeFileTest, LoadSaveLoadSaveGivesTheSameBytes) {
+    const std::string bodies[] = {
+        "0/\n1usr\n2bin\n2lib\n1tmp\n",
+        // The input that showed the fault: a root name of undecodable bytes.
+        std::string("0n\x0e"
+                    "2i\x9d\x16\x00\x00\x00"
+                    "0n\x0e"
+                    "2i\x9d\x16\x00p",
+                    19) +
+            std::string(8, '\xe2') + std::string("p", 1) + std::string(5, '\xe2') +
+            std::string(8, '\x00') + std::string(22, '\xe2') + std::string(99, '\xf0') +
+            std::string("\xe2\xe2\xe2\x0a", 4),
+        "0/\n1caf\xc3\xa9\n1\xe9t\xe9\n",
+    };
+    for (const std::string& body : bodies) {
+        WriteFile(std::string("\0\0\0\0", 4) + body);
+        CTree first({L'/', 0});
+        LoadTree(first, m_path);
+        ASSERT_EQ(SaveTree(first, m_path), 0);
+        const std::string saved = ReadFile();
+        CTree second({L'/', 0});
+        LoadTree(second, m_path);
+        ASSERT_EQ(SaveTree(second, m_path), 0);
+        EXPECT_EQ(ReadFile(), saved);
+        EXPECT_EQ(Outline(second), Outline(first));
     }
 }
 

@@ -352,6 +352,29 @@ TEST_F(ConfigTest, LongAndBinaryLinesDoNoHarm) {
     EXPECT_NE(Read().find("\nBackground=a\x01\xff b\n"), std::string::npos);
 }
 
+// A line too long to read is never used and never dropped in silence: it is
+// reported with its key (cut when long) and its line number, in any section.
+TEST_F(ConfigTest, OverLongLinesAreReportedInEverySection) {
+    const std::string tail(kConfigMaxLine, 'v');
+    struct TCase {
+        std::string text;
+        std::string message;
+    } const cases[] = {
+        {"[General Options]\nEditor=" + tail + "\n", "Bad directive (Editor) in ox.ini, line 2"},
+        {"[Environment]\nA=1\nPATH = " + tail + "\n", "Bad directive (PATH) in ox.ini, line 3"},
+        {"[Associations]\n*.c: " + tail + "\n", "Bad directive (*.c) in ox.ini, line 2"},
+        {tail + "v\n[General Options]\n",
+         "Bad directive (" + std::string(64, 'v') + "...) in ox.ini, line 1"},
+    };
+    for (const TCase& c : cases) {
+        Write(c.text);
+        const auto messages = LoadConfiguration(m_path);
+        ASSERT_EQ(messages.size(), 1u) << c.message;
+        EXPECT_EQ(Utf8(messages[0].text), c.message);
+    }
+    EXPECT_TRUE(RuleList(RuleSection::Associations).empty()) << "nothing of the long rule is used";
+}
+
 TEST_F(ConfigTest, FailedWriteLeavesTheOriginal) {
     // Root is not stopped by permissions, but a path through a regular file
     // fails for everybody.
