@@ -202,8 +202,10 @@ public:
     // Called once a second while GetKey waits, and before each wait (the clock).
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
     // Called by GetKey when it would wait without limit but the front-end can
-    // deliver no events (headless). The handler may queue events; if it
-    // returns with the queue still empty, GetKey returns 0.
+    // deliver no events (headless) and letting its time pass can bring none
+    // either. The handler may queue events; if it returns with the queue
+    // still empty, GetKey returns 0. A wait with a time-out never gets here:
+    // on such a front-end its time passes on the front-end's clock.
     void SetStarvationHandler(std::function<void()> handler) {
         m_starvationHandler = std::move(handler);
     }
@@ -253,6 +255,8 @@ private:
     bool SelectionMotion(int column, int line);
     bool SelectionRelease();
     void NoteKeyReturned(TKeyCode code, uint32_t modifiers);
+    // GetKey's wait on a front-end that cannot deliver events (headless).
+    std::optional<TEvent> WaitWithoutFrontendInput(int timeoutMs);
 
     std::unique_ptr<IConsoleFrontend> m_frontend;
     int m_columns = 80;

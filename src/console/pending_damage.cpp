@@ -1,4 +1,4 @@
-#include "console/gtk/pending_damage.h"
+#include "console/pending_damage.h"
 
 #include <algorithm>
 
@@ -69,4 +69,27 @@ CPendingDamage::TWork CPendingDamage::Take() {
     std::fill(m_spans.begin(), m_spans.end(), TLineSpan{});
     m_any = false;
     return work;
+}
+
+TRepaint CollectRepaint(const CConsole& console, CPendingDamage& damage, std::mutex& damageMutex) {
+    TRepaint repaint;
+    std::lock_guard consoleLock(ConsoleMutex());
+    CPendingDamage::TWork work;
+    {
+        std::lock_guard damageLock(damageMutex);
+        if (damage.Columns() == 0) return repaint;
+        work = damage.Take();
+    }
+    repaint.scrolls = std::move(work.scrolls);
+    for (size_t line = 0; line < work.lines.size(); ++line) {
+        const TLineSpan& s = work.lines[line];
+        if (s.begin == s.end) continue;
+        CConsole::TDrawSnapshot snapshot =
+            console.SnapshotForDraw({s.begin, static_cast<int>(line), s.end - s.begin, 1});
+        if (snapshot.rect.Empty() ||
+            static_cast<int>(snapshot.cells.size()) < snapshot.rect.width * snapshot.rect.height)
+            continue;
+        repaint.snapshots.push_back(std::move(snapshot));
+    }
+    return repaint;
 }

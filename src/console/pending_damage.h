@@ -4,10 +4,16 @@
 // with the pixels it moves (keeping the old ones too), so cells that were
 // stale before the scroll are still rendered after it. Not thread-safe by
 // itself; the front-end guards it with a mutex.
+//
+// CollectRepaint takes the damage and the cells of every damaged line while
+// holding the console lock once, so one repaint never mixes two states of
+// the screen (a line drawn before a change beside one drawn after it).
 #pragma once
 
 #include "console/cell.h"
+#include "console/console.h"
 
+#include <mutex>
 #include <vector>
 
 struct TScrollOp {
@@ -45,3 +51,13 @@ private:
     std::vector<TLineSpan> m_spans;
     std::vector<TScrollOp> m_scrolls;
 };
+
+struct TRepaint {
+    std::vector<TScrollOp> scrolls;                 // first, in order
+    std::vector<CConsole::TDrawSnapshot> snapshots; // one per damaged line span
+};
+
+// Locks ConsoleMutex() and then damageMutex (the order the console's own
+// Invalidate calls take them), takes the damage and copies the cells it
+// names. Spans that no longer fit the console (it changed size) are left out.
+TRepaint CollectRepaint(const CConsole& console, CPendingDamage& damage, std::mutex& damageMutex);
