@@ -82,6 +82,7 @@ int CCopyEngine::AskOverwrite(const std::string& dst, uint8_t buttons) {
 int CCopyEngine::CopyFile(const std::string& src, const std::string& dst, int index, int count,
                           unsigned flags) {
     if (m_ctx.progress) m_ctx.progress->BeginFile("Copying", src, dst, index, count);
+    if (m_depth == 0) m_created.clear();
     return CopyLoop(src, dst, Operation::Copy, flags);
 }
 
@@ -155,6 +156,7 @@ int CCopyEngine::CopyLoop(const std::string& src, const std::string& dst, Operat
 int CCopyEngine::MoveFile(const std::string& src, const std::string& dst, int index, int count,
                           unsigned flags) {
     if (m_ctx.progress) m_ctx.progress->BeginFile("Moving", src, dst, index, count);
+    if (m_depth == 0) m_created.clear();
     if (m_ctx.state.crossDevice) return CopyLoop(src, dst, Operation::Move, flags);
     struct stat srcSt;
     if (m_ctx.fs.Lstat(src, srcSt) == 0 && S_ISDIR(srcSt.st_mode) && src != dst &&

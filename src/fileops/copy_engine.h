@@ -78,7 +78,7 @@ private:
     TFileOpContext& m_ctx;
     CDeleteEngine& m_deleter;
     int m_depth = 0;                     // 0: an item the user chose
-    std::vector<TIdentity> m_created;    // directories this command made
+    std::vector<TIdentity> m_created;    // directories made for the current item
     std::vector<TIdentity> m_sourceDirs; // the source directories being listed
     std::vector<char> m_buffer;
     size_t m_kernelChunk = 8u << 20;

@@ -104,6 +104,7 @@ std::string Utf8(const Westring& text) {
 
 int CScriptedUi::Next(const std::string& what) {
     asked.push_back(what);
+    if (onAsk) onAsk();
     if (answers.empty()) {
         ADD_FAILURE() << "unexpected question: " << what;
         return 27;
@@ -156,7 +157,9 @@ int CFaultFs::Check(FsCall call, const std::string& path) {
 
 int CFaultFs::Lstat(const std::string& path, struct stat& st) {
     OX_FAULT(FsCall::Lstat, path);
-    return m_real.Lstat(path, st);
+    const int rc = m_real.Lstat(path, st);
+    if (rc == 0 && alterLstat) alterLstat(path, st);
+    return rc;
 }
 int CFaultFs::Stat(const std::string& path, struct stat& st) {
     OX_FAULT(FsCall::Stat, path);

@@ -51,6 +51,8 @@ public:
     std::vector<uint8_t> buttons;
     std::vector<std::string> deleting;
     int closedDeleting = 0;
+    // Runs after each question is recorded, before its answer is given.
+    std::function<void()> onAsk;
     // CancelPending turns true on poll number cancelAt (0 = the first); -1 never.
     int cancelAt = -1;
     int polls = 0;
@@ -101,6 +103,8 @@ public:
     // Writes (and kernel copies) fail with ENOSPC once this many bytes went.
     uint64_t spaceLeft = UINT64_MAX;
     bool noKernelCopy = false;
+    // May change what Lstat reports (a mount point, another owner).
+    std::function<void(const std::string&, struct stat&)> alterLstat;
     // Runs before every call with its path (the fd's path for data calls).
     std::function<void(FsCall, const std::string&)> before;
     // Paths of files created and not removed again, for leak checks.
