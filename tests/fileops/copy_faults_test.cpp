@@ -252,13 +252,7 @@ TEST_F(MoveFaults, CancelAcrossDevicesLeavesNoPartialFile) {
     ExpectNothingLost();
 }
 
-TEST(CopyIntoSpecial, FifoWithoutReaderIsReportedNotReplaced) {
-    TTempTree tree;
-    CFaultFs fs;
-    CScriptedUi ui;
-    TFileOpContext ctx(fs, ui);
-    CDeleteEngine deleter(ctx);
-    CCopyEngine engine(ctx, deleter);
+TEST_F(EngineTest, FifoWithoutReaderIsReportedNotReplaced) {
     tree.File("a", "data");
     tree.Fifo("pipe");
     ui.answers = {'s'};
@@ -267,13 +261,7 @@ TEST(CopyIntoSpecial, FifoWithoutReaderIsReportedNotReplaced) {
               (std::map<std::string, std::string>{{"a", "f:data"}, {"pipe", "p"}}));
 }
 
-TEST(CopySpecial, DeviceNodeThatCannotBeMadeIsReported) {
-    TTempTree tree;
-    CFaultFs fs;
-    CScriptedUi ui;
-    TFileOpContext ctx(fs, ui);
-    CDeleteEngine deleter(ctx);
-    CCopyEngine engine(ctx, deleter);
+TEST_F(EngineTest, DeviceNodeThatCannotBeMadeIsReported) {
     tree.Dir("t");
     tree.File("t/a", "A");
     if (::mknod(tree.Path("t/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
