@@ -21,14 +21,14 @@ bool Newer(const struct stat& a, const struct stat& b) {
 } // namespace
 
 CCopyEngine::CCopyEngine(TFileOpContext& ctx, CDeleteEngine& deleter)
-    : m_ctx(ctx), m_deleter(deleter) {}
+    : m_ctx(ctx), m_deleter(deleter), m_uid(geteuid()), m_gid(getegid()) {}
 
 mode_t CCopyEngine::PermissionsFor(const struct stat& st) const {
     mode_t mode = st.st_mode & 07777;
     // The copy belongs to whoever runs the program: set-id bits made for
     // another owner must not come with it.
-    if (st.st_uid != geteuid()) mode &= ~static_cast<mode_t>(S_ISUID);
-    if (st.st_gid != getegid()) mode &= ~static_cast<mode_t>(S_ISGID);
+    if (st.st_uid != m_uid) mode &= ~static_cast<mode_t>(S_ISUID);
+    if (st.st_gid != m_gid) mode &= ~static_cast<mode_t>(S_ISGID);
     return mode;
 }
 
@@ -88,14 +88,22 @@ int CCopyEngine::CopyFile(const std::string& src, const std::string& dst, int in
 
 int CCopyEngine::CopyLoop(const std::string& src, const std::string& dst, Operation op,
                           unsigned flags) {
+    // The destination is looked at only when it matters (a time test, or
+    // the copy found something there): most copies go to new names.
     struct stat dstSt;
-    const bool existed = m_ctx.fs.Lstat(dst, dstSt) == 0;
-    const bool isDir = existed && S_ISDIR(dstSt.st_mode);
-    const bool special = existed && IsSpecial(dstSt.st_mode);
+    bool looked = false, existed = false, isDir = false, special = false;
+    auto look = [&] {
+        if (looked) return;
+        looked = true;
+        existed = m_ctx.fs.Lstat(dst, dstSt) == 0;
+        isDir = existed && S_ISDIR(dstSt.st_mode);
+        special = existed && IsSpecial(dstSt.st_mode);
+    };
     bool overwrite = m_ctx.state.overwrite == OverwriteMode::Always;
     const uint8_t buttons =
         op == Operation::Copy ? kMbOkCancelSkipAllNoneOlder : kMbOkCancelSkipAllNone;
     for (;;) {
+        if (m_ctx.state.overwrite == OverwriteMode::IfOlder) look();
         if (existed && !isDir && !overwrite && m_ctx.state.overwrite == OverwriteMode::IfOlder) {
             struct stat srcSt;
             const int rc =
@@ -120,6 +128,7 @@ int CCopyEngine::CopyLoop(const std::string& src, const std::string& dst, Operat
             flags |= kCopyIgnoreWriters;
             continue;
         }
+        if (rc == EEXIST) look();
         if (rc == EEXIST && existed && !isDir && !special && !overwrite) {
             if (SameItem(src, dst, flags)) return CannotOverwriteItself(src, rc);
             const int answer = AskOverwrite(dst, buttons);
@@ -243,7 +252,7 @@ int CCopyEngine::MoveOverExisting(const std::string& src, const std::string& dst
 }
 
 int CCopyEngine::MergeDirectories(const std::string& src, const std::string& dst, unsigned flags) {
-    std::vector<std::string> names;
+    std::vector<TDirEntry> names;
     for (;;) {
         const int rc = m_ctx.fs.ListDirectory(src, names);
         if (rc == 0) break;
@@ -254,7 +263,8 @@ int CCopyEngine::MergeDirectories(const std::string& src, const std::string& dst
     bool left = false;
     {
         CNesting nested(m_depth);
-        for (const std::string& name : names) {
+        for (const TDirEntry& entry : names) {
+            const std::string& name = entry.name;
             if (name == kDescriptionFile) continue;
             if (m_ctx.CancelPending()) return kOpCancel;
             const int rc = MoveFile(JoinPath(src, name), JoinPath(dst, name), 1, 1, flags);
@@ -276,9 +286,9 @@ int CCopyEngine::RemoveMovedDirectory(const std::string& src) {
         if ((rc == ENOTEMPTY || rc == EEXIST)) {
             // Only lines of entries that stayed keep a description file:
             // one left alone holds nothing that still belongs here.
-            std::vector<std::string> names;
+            std::vector<TDirEntry> names;
             if (m_ctx.fs.ListDirectory(src, names) == 0 && names.size() == 1 &&
-                names[0] == kDescriptionFile &&
+                names[0].name == kDescriptionFile &&
                 m_ctx.fs.Unlink(JoinPath(src, kDescriptionFile)) == 0)
                 rc = m_ctx.fs.RemoveDirectory(src);
         }
@@ -384,7 +394,7 @@ std::string CCopyEngine::DestinationName(const std::string& dir, const std::stri
 
 int CCopyEngine::CopyEntries(const std::string& src, const struct stat& st, const std::string& dst,
                              Operation op, unsigned flags) {
-    std::vector<std::string> names;
+    std::vector<TDirEntry> names;
     int rc = m_ctx.fs.ListDirectory(src, names);
     if (rc != 0) return rc;
     bool left = false;
@@ -392,7 +402,8 @@ int CCopyEngine::CopyEntries(const std::string& src, const struct stat& st, cons
     {
         CNesting nested(m_depth);
         m_sourceDirs.push_back(IdentityOf(st));
-        for (const std::string& name : names) {
+        for (const TDirEntry& entry : names) {
+            const std::string& name = entry.name;
             if (name == kDescriptionFile) continue;
             if (m_ctx.CancelPending()) {
                 cancelled = true;
@@ -479,7 +490,7 @@ int CCopyEngine::CopyRegular(const std::string& src, const struct stat& st, cons
     rc = m_ctx.fs.Fstat(in, opened);
     if (rc == 0 && (!S_ISREG(opened.st_mode) || IdentityOf(opened) != IdentityOf(st)))
         rc = EAGAIN; // replaced between the look and the open: look again
-    if (rc == 0) rc = m_ctx.fs.SetBlocking(in);
+    // O_NONBLOCK means nothing to a regular file: no need to clear it.
     if (rc == 0 && !(flags & kCopyIgnoreWriters) && m_ctx.fs.LockShared(in) == EWOULDBLOCK)
         rc = kOpOpenForWriting;
     if (rc != 0) {
@@ -487,22 +498,27 @@ int CCopyEngine::CopyRegular(const std::string& src, const struct stat& st, cons
         return rc;
     }
 
-    struct stat dstSt;
-    const bool exists = m_ctx.fs.Lstat(dst, dstSt) == 0;
-    const bool special = exists && IsSpecial(dstSt.st_mode);
+    // A new name is created exclusively; only when something is there do we
+    // look at what: a device or FIFO is written into, a file is replaced
+    // through a temporary name (when allowed), anything else is refused.
     int out = -1;
     std::string temp;
-    bool created = false;
-    if (special)
-        rc = m_ctx.fs.OpenSpecialWrite(dst, out);
-    else if (exists && !overwrite)
-        rc = EEXIST;
-    else if (exists)
-        rc = MakeAtTempName(dst, temp,
-                            [&](const std::string& t) { return m_ctx.fs.CreateNew(t, 0600, out); });
-    else {
-        rc = m_ctx.fs.CreateNew(dst, 0600, out);
-        created = rc == 0;
+    bool special = false;
+    rc = m_ctx.fs.CreateNew(dst, 0600, out);
+    const bool created = rc == 0;
+    if (rc == EEXIST) {
+        struct stat dstSt;
+        rc = m_ctx.fs.Lstat(dst, dstSt);
+        special = rc == 0 && IsSpecial(dstSt.st_mode);
+        if (rc != 0)
+            rc = rc == ENOENT ? EAGAIN : rc;
+        else if (special)
+            rc = m_ctx.fs.OpenSpecialWrite(dst, out);
+        else if (!overwrite || S_ISDIR(dstSt.st_mode))
+            rc = EEXIST;
+        else
+            rc = MakeAtTempName(
+                dst, temp, [&](const std::string& t) { return m_ctx.fs.CreateNew(t, 0600, out); });
     }
     if (rc != 0) {
         (void)m_ctx.fs.Close(in);
@@ -568,9 +584,12 @@ int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special)
                 if (m_ctx.progress) m_ctx.progress->AddDone(n);
                 continue;
             }
-            // End of file, or the kernel cannot (or reports an I/O error,
-            // which reads tell apart from a write error): go on by reading,
-            // which also confirms the end of files whose size is not known.
+            // The end after some bytes: done, as the standard tools see it.
+            // Nothing copied (files whose size the system does not know, such
+            // as those of /proc, report an end at once), or the kernel cannot,
+            // or it reports an I/O error, which reads tell apart from a write
+            // error: go on by reading.
+            if (rc == 0 && offset > 0) return 0;
             if (rc == 0 || rc == EXDEV || rc == EINVAL || rc == ENOSYS || rc == EOPNOTSUPP ||
                 rc == EIO || rc == EBADF) {
                 kernel = false;
@@ -578,8 +597,8 @@ int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special)
             }
             return rc;
         }
-        if (m_buffer.size() != m_ctx.settings.bufferSize)
-            m_buffer.assign(std::max(4096u, m_ctx.settings.bufferSize), 0);
+        const size_t wanted = std::max(4096u, m_ctx.settings.bufferSize);
+        if (m_buffer.size() != wanted) m_buffer.assign(wanted, 0);
         const int rc = m_ctx.fs.ReadAt(in, m_buffer.data(), m_buffer.size(), offset, n);
         if (rc == EIO) {
             // Retried silently; every third failure in a row asks the user.

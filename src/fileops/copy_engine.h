@@ -83,4 +83,6 @@ private:
     std::vector<char> m_buffer;
     size_t m_kernelChunk = 8u << 20;
     bool m_readErrorReported = false;
+    uid_t m_uid;
+    gid_t m_gid;
 };

@@ -118,9 +118,9 @@ int CDeleteEngine::DeleteFile(const std::string& path, DeleteMode mode) {
 }
 
 bool CDeleteEngine::OnlyDescriptionFile(const std::string& path) {
-    std::vector<std::string> names;
+    std::vector<TDirEntry> names;
     return m_ctx.fs.ListDirectory(path, names) == 0 && names.size() == 1 &&
-           names[0] == kDescriptionFile;
+           names[0].name == kDescriptionFile;
 }
 
 int CDeleteEngine::DeleteDirectory(const std::string& path, const TDeleteFilter& filter) {
@@ -179,7 +179,7 @@ int CDeleteEngine::DeleteTreeBody(const std::string& path, dev_t device,
     // The entries of a directory that refuses writing cannot go: ask first.
     const int readOnly = ClearReadOnlyDirectory(path);
     if (readOnly != kNotReadOnly && readOnly != 1) return readOnly;
-    std::vector<std::string> names;
+    std::vector<TDirEntry> names;
     for (;;) {
         const int rc = m_ctx.fs.ListDirectory(path, names);
         if (rc == 0) break;
@@ -188,17 +188,20 @@ int CDeleteEngine::DeleteTreeBody(const std::string& path, dev_t device,
         if (choice != ErrorChoice::Retry) return Outcome(choice);
     }
     bool left = false;
-    for (const std::string& name : names) {
+    for (const TDirEntry& entry : names) {
         if (m_ctx.CancelPending()) return kOpCancel;
-        const std::string full = JoinPath(path, name);
-        struct stat st;
-        const int rc = m_ctx.fs.Lstat(full, st);
-        if (Gone(rc)) continue;
-        if (rc != 0) {
-            const ErrorChoice choice = AskAboutError(m_ctx, rc, full);
-            if (choice == ErrorChoice::Cancel) return kOpCancel;
-            left = true;
-            continue;
+        const std::string full = JoinPath(path, entry.name);
+        // Files need no look-up unless a filter wants their details.
+        struct stat st = {};
+        if (entry.kind != EntryKind::Other || filter) {
+            const int rc = m_ctx.fs.Lstat(full, st);
+            if (Gone(rc)) continue;
+            if (rc != 0) {
+                const ErrorChoice choice = AskAboutError(m_ctx, rc, full);
+                if (choice == ErrorChoice::Cancel) return kOpCancel;
+                left = true;
+                continue;
+            }
         }
         int result;
         if (S_ISDIR(st.st_mode) && device != 0 && st.st_dev != device) {
@@ -207,7 +210,7 @@ int CDeleteEngine::DeleteTreeBody(const std::string& path, dev_t device,
             result = RemoveEmptyDirectory(full);
         } else if (S_ISDIR(st.st_mode)) {
             result = DeleteTreeBody(full, device, filter);
-        } else if (filter && !filter(path, name, st)) {
+        } else if (filter && !filter(path, entry.name, st)) {
             result = 0;
         } else {
             result = DeleteFile(full, DeleteMode::OneOfMany);

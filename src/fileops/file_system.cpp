@@ -137,6 +137,11 @@ public:
         return Result(::mknod(path.c_str(), mode, device));
     }
     int WriteAccess(const std::string& path) override {
+        if (::geteuid() == 0) return 0;
+        if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0)
+            return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        // Kernels without the flag: links are never write-protected.
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0) return errno;
         if (S_ISLNK(st.st_mode)) return 0;
@@ -149,8 +154,8 @@ public:
         std::free(r);
         return 0;
     }
-    int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-        names.clear();
+    int ListDirectory(const std::string& path, std::vector<TDirEntry>& entries) override {
+        entries.clear();
         DIR* dir = ::opendir(path.c_str());
         if (!dir) return errno;
         int error = 0;
@@ -163,7 +168,10 @@ public:
             }
             const char* n = d->d_name;
             if (n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))) continue;
-            names.emplace_back(n);
+            const EntryKind kind = d->d_type == DT_DIR       ? EntryKind::Directory
+                                   : d->d_type == DT_UNKNOWN ? EntryKind::Unknown
+                                                             : EntryKind::Other;
+            entries.push_back({n, kind});
         }
         ::closedir(dir);
         return error;

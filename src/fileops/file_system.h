@@ -15,6 +15,13 @@
 #include <vector>
 
 enum class FollowLinks { No, Yes };
+
+// What a directory listing says about an entry without looking it up.
+enum class EntryKind { Unknown, Directory, Other };
+struct TDirEntry {
+    std::string name;
+    EntryKind kind = EntryKind::Unknown;
+};
 enum class ReplaceTarget { No, Yes };
 
 class IFileSystem {
@@ -67,13 +74,14 @@ public:
     // FIFOs, sockets and device nodes.
     [[nodiscard]] virtual int MakeNode(const std::string& path, mode_t mode, dev_t device) = 0;
     // Whether this process may write the file itself (a final link is not
-    // followed; 0 for a link).
+    // followed; 0 for a link). For the superuser, whom the system lets write
+    // anything, the answer is 0 without asking.
     [[nodiscard]] virtual int WriteAccess(const std::string& path) = 0;
     // The path with every link and "." or ".." resolved (realpath).
     [[nodiscard]] virtual int RealPath(const std::string& path, std::string& resolved) = 0;
-    // The names in a directory except "." and "..", in the order read.
+    // The entries of a directory except "." and "..", in the order read.
     [[nodiscard]] virtual int ListDirectory(const std::string& path,
-                                            std::vector<std::string>& names) = 0;
+                                            std::vector<TDirEntry>& entries) = 0;
 };
 
 // The system itself.

@@ -277,7 +277,7 @@ int CFaultFs::WriteAccess(const std::string& path) {
 int CFaultFs::RealPath(const std::string& path, std::string& resolved) {
     return m_real.RealPath(path, resolved);
 }
-int CFaultFs::ListDirectory(const std::string& path, std::vector<std::string>& names) {
+int CFaultFs::ListDirectory(const std::string& path, std::vector<TDirEntry>& names) {
     OX_FAULT(FsCall::List, path);
     return m_real.ListDirectory(path, names);
 }

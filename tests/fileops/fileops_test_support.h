@@ -137,7 +137,7 @@ public:
     int MakeNode(const std::string& path, mode_t mode, dev_t device) override;
     int WriteAccess(const std::string& path) override;
     int RealPath(const std::string& path, std::string& resolved) override;
-    int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+    int ListDirectory(const std::string& path, std::vector<TDirEntry>& names) override;
 
 private:
     int Check(FsCall call, const std::string& path);
