@@ -60,10 +60,10 @@ public:
     std::mutex& DrawMutex() const { return m_mutex; }
     // For the window, with DrawMutex held.
     bool PausedLocked() const { return m_pauseDepth > 0; }
-
-private:
+    const TProgressTexts& TextsLocked() const { return m_texts; }
     double ElapsedLocked() const;
 
+private:
     TSecondsClock m_clock;
     std::atomic<uint64_t> m_done{0};
     std::atomic<uint64_t> m_total{0};
