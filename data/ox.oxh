@@ -93,9 +93,36 @@ OK keeps the choice (it is saved with the setup), Cancel leaves everything
 as it was, Help shows this page.
 
 @topic 7 The viewer
-F3 is for viewing the file under the cursor, as text or as hex; Alt+F3
-uses the alternate viewer named in the configuration and Shift+F3 asks
-for the name of the file to view.
+F3 views the file under the cursor, as text or as hex; Alt+F3 uses the
+alternate viewer named in the configuration and Shift+F3 asks for the
+name of the file to view. "ox -v file" opens the viewer alone.
+
+The viewer reads the file by positions, never whole, so a file of any
+size opens at once. A line ends at LF, CR or CR LF; a line longer than
+1 MiB is shown in pieces of 1 MiB. Bytes that are no text in the file's
+encoding show as a small house.
+
+  Up, Down, PgUp, PgDn, Space   move by lines and pages
+  Left, Right                   scroll sideways (without wrap)
+  Home, F8 / End, F9            start / end of the file
+  F2                            wrap long lines on and off
+  F4                            text or hexadecimal dump
+  F7, / , ?                     search (? searches backwards)
+  Shift+F7 / Alt+F7             search again / the other way
+  Alt+L / Alt+O                 go to a line / to a hex offset
+  Alt+C                         code page translation list
+  Alt+E                         the file's encoding
+  Alt+F                         follow a growing file (Esc stops)
+  Alt+H                         read syntax.ini again
+  Ctrl+L                        read the file's size again, redraw
+  Alt+Up / Alt+Down             previous / next file of the panel
+  Esc, F3, F10                  back to the panels
+
+The search compares in the file's encoding, with or without case, whole
+words only, or as hex bytes ("0d 0a"). Alt+C takes a list of code page
+numbers ("866,1251"): confirming the same list again goes on to its next
+entry, and after the last one translation is off. Colours come from
+syntax.ini: the one beside ox.ini when there is one, else the shared one.
 
 @topic 8 The editor
 F4 is for editing the file under the cursor; Alt+F4 uses the alternate

@@ -11,6 +11,7 @@
 #include "console/frontend.h"
 #include "console/key_codes.h"
 #include "console/key_table.h"
+#include "console/scrollback.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -213,10 +214,10 @@ public:
     // Child program that owns keys and teletype output (null = none).
     void SetTerminalSession(ITerminalSession* session) { m_terminal = session; }
     ITerminalSession* TerminalSession() const { return m_terminal; }
-    // Told about each screen line that teletype output scrolls off the top.
-    void SetScrollbackHook(std::function<void(const TCell* line, int columns)> hook) {
-        m_scrollbackHook = std::move(hook);
-    }
+    // Lines that scroll off the top of the screen (teletype output, the
+    // terminal emulation) are kept here.
+    CScrollback& Scrollback() { return m_scrollback; }
+    const CScrollback& Scrollback() const { return m_scrollback; }
 
     // --- front-end entry points (any thread) ------------------------------
     void HandleKey(const TKeyInput& key); // queues, or hands to the IM if unhandled
@@ -283,7 +284,7 @@ private:
     std::atomic<bool> m_waitingForKey{false};
     std::function<void()> m_idleHook;
     std::function<void()> m_starvationHandler;
-    std::function<void(const TCell*, int)> m_scrollbackHook;
+    CScrollback m_scrollback;
 };
 
 // The break request shared by long operations and the Break key.

@@ -62,6 +62,12 @@ constexpr TKeyCode CtrlFKey(int n) {
 constexpr TKeyCode AltFKey(int n) {
     return AltF1 + static_cast<TKeyCode>(n - 1);
 }
+constexpr TKeyCode CtrlShiftFKey(int n) {
+    return CtrlShiftF1 + static_cast<TKeyCode>(n - 1);
+}
+constexpr TKeyCode AltShiftFKey(int n) {
+    return AltShiftF1 + static_cast<TKeyCode>(n - 1);
+}
 
 // Navigation.
 inline constexpr TKeyCode Home = 0x10047, Up = 0x10048, PgUp = 0x10049, Left = 0x1004B,
@@ -88,6 +94,10 @@ inline constexpr TKeyCode GreyPlus = 0x40002B, GreyMinus = 0x40002D, GreyStar = 
 inline constexpr TKeyCode CtrlGreyPlus = 0x10090, CtrlGreyMinus = 0x1008E, AltGreyPlus = 0x1004E,
                           AltGreyMinus = 0x1004A;
 inline constexpr TKeyCode CtrlAltSpace = 0x90039;
+// Ctrl+keypad digit d = CtrlKeypadDigit + d; with Shift as well, CtrlShiftKeypadDigit + d.
+inline constexpr TKeyCode CtrlKeypadDigit = 0x40030, CtrlShiftKeypadDigit = 0x60030;
+// Alt+backslash.
+inline constexpr TKeyCode AltBackslash = 0x1002B;
 
 // Alt+letter: the scan code of the letter key. letter is 'a'..'z' (or 'A'..'Z').
 constexpr TKeyCode AltLetter(char letter) {

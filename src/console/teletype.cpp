@@ -25,7 +25,7 @@ void CConsole::TeletypeWrite(std::string_view utf8) {
         ++line;
         while (line > m_lines - 1) {
             --line;
-            if (m_scrollbackHook) m_scrollbackHook(Row(0), m_columns);
+            m_scrollback.LineScrolledOff(Row(0), m_columns);
             ScrollUp(0, 0, m_columns, m_lines, 1, m_defaultAttr);
         }
     };

@@ -1,5 +1,7 @@
 #include "panels/dir_search.h"
 
+#include "foundation/path_compare.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -53,7 +55,8 @@ int CDirSearch::Start(const Westring& path, uint32_t flags) {
     m_mask = slash >= 0 ? path.Mid(slash + 1) : path;
     if (m_mask.IsEmpty()) m_mask = L"*";
     m_directory = m_base.IsEmpty() ? dirPart : m_base.WithTrailingSlash() + dirPart;
-    if (m_directory.IsEmpty()) m_directory = (m_base == L"/" || path.At(0) == L'/') ? L"/" : L".";
+    if (m_directory.IsEmpty())
+        m_directory = (IsRootPath(m_base) || path.At(0) == L'/') ? L"/" : L".";
     m_dir = opendir(m_directory.ToUtf8().Text());
     if (!m_dir) {
         m_lastError = errno;

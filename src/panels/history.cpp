@@ -1,5 +1,7 @@
 #include "panels/history.h"
 
+#include "foundation/path_compare.h"
+
 #include <algorithm>
 #include <cwchar>
 #include <cwctype>
@@ -60,7 +62,7 @@ bool CHistories::RemoveCommand(int index, int maxFieldHist) {
 
 void CHistories::AddDirectory(const Westring& path) {
     if (path.IsEmpty()) return;
-    std::erase_if(m_directories, [&](const Westring& e) { return SameCommand(e, path); });
+    std::erase_if(m_directories, [&](const Westring& e) { return PathsEqual(e, path); });
     m_directories.push_back(path);
     if (m_directories.size() > static_cast<size_t>(kDirectoryHistoryLimit))
         m_directories.erase(m_directories.begin());

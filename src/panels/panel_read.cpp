@@ -4,6 +4,7 @@
 
 #include "foundation/case_table.h"
 #include "foundation/options.h"
+#include "foundation/path_compare.h"
 #include "panels/dir_search.h"
 #include "panels/dir_sizes.h"
 #include "panels/mount_lookup.h"
@@ -18,31 +19,14 @@ namespace {
 
 constexpr int kProgressEvery = 1024;
 
-bool SamePath(const Westring& a, const Westring& b) {
-    return wcscmp(a.Text(), b.Text()) == 0;
-}
-
-bool IsRoot(const Westring& path) {
-    return path.Length() == 1 && path.At(0) == L'/';
-}
-
 Westring CleanPath(const Westring& path) {
-    Westring clean = path;
-    while (clean.Length() > 1 && clean.Last() == L'/')
-        clean = clean.Left(clean.Length() - 1);
+    const Westring clean = PathWithoutTrailingSlash(path);
     return clean.IsEmpty() ? Westring(L"/") : clean;
 }
 
 Westring ParentPath(const Westring& path) {
     const int slash = path.FindLast(L'/');
     return slash <= 0 ? Westring(L"/") : path.Left(slash);
-}
-
-// `child` lies directly or deeper below `parent`.
-bool IsBelow(const Westring& child, const Westring& parent) {
-    if (IsRoot(parent)) return child.Length() > 1 && child.At(0) == L'/';
-    return child.Length() > parent.Length() && child.At(parent.Length()) == L'/' &&
-           wcsncmp(child.Text(), parent.Text(), static_cast<size_t>(parent.Length())) == 0;
 }
 
 bool ByName(const entry* a, const entry* b) {
@@ -73,8 +57,8 @@ public:
             m_p.m_fsLabel.Clear();
         }
         m_caseConvert = FsTypeInList(m_p.m_fsType, Options().CaseFilter);
-        m_root = IsRoot(path);
-        m_filtered = m_p.m_filter.IsValid() && !SamePath(m_p.m_filter.Text(), Westring(L"*"));
+        m_root = IsRootPath(path);
+        m_filtered = m_p.m_filter.IsValid() && wcscmp(m_p.m_filter.Text().Text(), L"*") != 0;
 
         CDirSearch search;
         int rc = search.Start(path.WithTrailingSlash() + L"*", kSearchPanel);
@@ -137,7 +121,7 @@ private:
 
 int CPanel::Reread(const Westring& requested) {
     const Westring wanted = CleanPath(requested);
-    const bool same = !m_directory.IsEmpty() && SamePath(wanted, m_directory);
+    const bool same = !m_directory.IsEmpty() && PathsEqual(wanted, m_directory);
     const Westring oldDirectory = m_directory;
     const int oldCursor = m_cursor;
     Westring cursorName;
@@ -161,7 +145,7 @@ int CPanel::Reread(const Westring& requested) {
     for (;;) {
         rc = CReader(*this).Read(path);
         const bool goUp = rc == ENOTDIR || rc == ENAMETOOLONG || rc == EACCES;
-        if (!goUp || IsRoot(path)) break;
+        if (!goUp || IsRootPath(path)) break;
         m_events->ShowMessage(Westring(Estring::ErrorText(rc).Text()));
         FreeEntries();
         path = ParentPath(path);
@@ -180,7 +164,7 @@ int CPanel::Reread(const Westring& requested) {
 
     m_taggedCount = 0;
     m_taggedSize = 0;
-    const bool stayed = same && SamePath(path, wanted);
+    const bool stayed = same && PathsEqual(path, wanted);
     if (stayed && !kept.empty()) {
         std::vector<entry*> byName(m_entries.get(), m_entries.get() + m_count);
         std::sort(byName.begin(), byName.end(), ByName);
@@ -201,7 +185,7 @@ int CPanel::Reread(const Westring& requested) {
 
     if (stayed) {
         PlaceCursor(cursorName, oldCursor);
-    } else if (IsBelow(oldDirectory, m_directory) && m_positions.FindExact(&m_directory)) {
+    } else if (PathIsBelow(oldDirectory, m_directory) && m_positions.FindExact(&m_directory)) {
         const TPanelPosition* known = m_positions.FindExact(&m_directory);
         m_first = known->firstVisible;
         PlaceCursor(known->cursorName, 0);

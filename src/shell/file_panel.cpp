@@ -1,6 +1,7 @@
 #include "shell/file_panel.h"
 
 #include "foundation/options.h"
+#include "foundation/path_compare.h"
 #include "panels/history.h"
 
 #include <cwchar>
@@ -43,7 +44,7 @@ Westring NormalPath(const Westring& path) {
             part += c;
             continue;
         }
-        if (part.IsEmpty() || part == Westring(L".")) {
+        if (part.IsEmpty() || std::wcscmp(part.Text(), L".") == 0) {
         } else if (part.Length() == 2 && part.At(0) == L'.' && part.At(1) == L'.') {
             if (!parts.empty()) parts.pop_back();
         } else {
@@ -83,19 +84,18 @@ bool CFilePanel::ChangeDirectory(const Westring& path) {
     m_panel.Reread(wanted);
     m_view.SetListing(m_listing);
     Histories().AddDirectory(m_panel.Directory());
-    return m_panel.ReadError() == 0 &&
-           std::wcscmp(NormalPath(m_panel.Directory()).Text(), wanted.Text()) == 0;
+    return m_panel.ReadError() == 0 && PathsEqual(NormalPath(m_panel.Directory()), wanted);
 }
 
 bool CFilePanel::GoToParent() {
     const Westring here = NormalPath(m_panel.Directory());
-    if (here == Westring(L"/")) return false;
+    if (IsRootPath(here)) return false;
     // A directory removed from outside may have taken its parents with it:
     // climb to the nearest one that still exists ("/" always does).
     Westring child = here;
     Westring parent = ParentDirectory(here);
     bool changed = ChangeDirectory(parent);
-    while (!changed && NormalPath(m_panel.Directory()) == here && parent != Westring(L"/")) {
+    while (!changed && PathsEqual(NormalPath(m_panel.Directory()), here) && !IsRootPath(parent)) {
         child = parent;
         parent = ParentDirectory(parent);
         changed = ChangeDirectory(parent);
@@ -155,8 +155,7 @@ Westring CFilePanel::TreeDirectory() const {
 }
 
 void CFilePanel::FollowDirectory(const Westring& directory) {
-    if (!m_tree || directory.IsEmpty() || std::wcscmp(directory.Text(), m_followed.Text()) == 0)
-        return;
+    if (!m_tree || directory.IsEmpty() || PathsEqual(directory, m_followed)) return;
     m_followed = directory;
     const Westring path = NormalPath(directory);
     m_tree->Browser().ClearSearch();

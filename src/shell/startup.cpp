@@ -6,6 +6,7 @@
 #include "shell/dump_signal.h"
 #include "shell/run_modes.h"
 #include "shell/startup_config.h"
+#include "text/syntax_definition.h"
 
 #include <cstdio>
 #include <cstring>
@@ -86,6 +87,15 @@ std::string FindSharedFile(const std::string& programPath, const std::string& re
     return {};
 }
 
+std::string SyntaxFileFor(const std::string& configFile, const std::string& programPath) {
+    const size_t slash = configFile.rfind('/');
+    if (slash != std::string::npos) {
+        std::string own = configFile.substr(0, slash + 1) + "syntax.ini";
+        if (access(own.c_str(), R_OK) == 0) return own;
+    }
+    return FindSharedFile(programPath, "syntax.ini");
+}
+
 int RunProgram(const std::vector<std::string>& args, const char* argv0,
                const TFrontendFactory& makeFrontend) {
     const std::string programPath = ProgramPath(argv0);
@@ -124,6 +134,7 @@ int RunProgram(const std::vector<std::string>& args, const char* argv0,
 
     TStartupContext context{console, options, programPath, cwd, {}, {}, {}};
     LoadStartupConfiguration(context);
+    SetSyntaxFilePath(SyntaxFileFor(context.configFile, programPath));
 
     if (options.remoteHost) console.SetRemoteHost(*options.remoteHost);
     console.SetTitle(std::u32string(kProgramTitle, kProgramTitle + sizeof kProgramTitle - 1));

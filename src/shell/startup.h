@@ -49,4 +49,9 @@ struct TScreenSize {
 [[nodiscard]] std::string FindSharedFile(const std::string& programPath,
                                          const std::string& relative);
 
+// The syntax definitions: "syntax.ini" beside the configuration file when
+// the user has one, else the shared file.
+[[nodiscard]] std::string SyntaxFileFor(const std::string& configFile,
+                                        const std::string& programPath);
+
 } // namespace ox

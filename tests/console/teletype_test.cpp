@@ -24,21 +24,18 @@ TEST(Teletype, TabsCarriageReturnBackspaceAndWrap) {
 TEST(Teletype, LineFeedOnTheLastLineScrollsIntoTheScrollback) {
     TConsoleFixture f(6, 3);
     f.console->SetDefaultAttr(0x17);
-    std::vector<std::u32string> gone;
-    f.console->SetScrollbackHook([&](const TCell* row, int columns) {
-        std::u32string s;
-        for (int i = 0; i < columns; ++i)
-            s += row[i].ch;
-        gone.push_back(s);
-    });
     f.console->SetCursorPos(0, 0);
     f.console->TeletypeWrite("one\ntwo\nthree\nfour");
     EXPECT_EQ(f.Row(0), U"two   ");
     EXPECT_EQ(f.Row(1), U"three ");
     EXPECT_EQ(f.Row(2), U"four  ");
     EXPECT_EQ(f.console->CellAt(5, 2).attr, 0x17);
-    ASSERT_EQ(gone.size(), 1u);
-    EXPECT_EQ(gone[0], U"one   ");
+    const CScrollback& kept = f.console->Scrollback();
+    ASSERT_EQ(kept.Count(), 1u);
+    std::u32string gone;
+    for (const TCell& cell : kept.Line(0))
+        gone += cell.ch;
+    EXPECT_EQ(gone, U"one   ");
     // Deferred for the whole write: one repaint, no pixel scrolls.
     EXPECT_TRUE(f.frontend->TakeScrolls().empty());
 }

@@ -34,8 +34,9 @@ class ScreenDumpTest(unittest.TestCase):
             # panel colour on the whole top line corner to corner.
             self.assertNotEqual(d.attr(0, 24), d.attr(1, 24))
             self.assertEqual(d.attr(0, 0), d.attr(39, 0))
-            # The window carries the program title once started.
-            self.assertEqual(s.xdotool("getwindowname", s.window).strip(), "Oxnav/L V2.50-dev")
+            # The window names the active panel's directory (ox starts in HOME).
+            self.assertEqual(s.xdotool("getwindowname", s.window).strip(),
+                             "OX/L: " + os.path.realpath(s.home))
             # No temporary file is left beside the dump.
             self.assertEqual([n for n in os.listdir(os.path.dirname(s.dump_path))
                               if n.startswith("screen.dump.")], [])

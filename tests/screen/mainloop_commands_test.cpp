@@ -198,10 +198,21 @@ TEST_F(MainLoopTest, EscStopsALongDirectoryReadAndTheProgressBoxGoes) {
     EXPECT_EQ(panel.Model().Count(), 3001);
 }
 
-TEST_F(MainLoopTest, WindowTitleStaysWithoutSubjectOnThePanelScreen) {
-    m_screen.Console().SetTitle(std::u32string_view(U"Oxnav/L V2.50-dev"));
-    Run("<Home><Down><Enter><Tab>");
-    EXPECT_EQ(m_screen.Frontend().Title(), "Oxnav/L V2.50-dev");
+TEST_F(MainLoopTest, WindowTitleNamesTheActiveDirectory) {
+    const std::string prefix = "OX/L: ";
+    EXPECT_EQ(m_screen.Frontend().Title(), prefix + m_dir);
+    // Entering a directory renames the window; so does the other panel
+    // becoming active, and a change of directory in the passive panel does not.
+    Run("<Home><Down><Enter>");
+    ASSERT_EQ(Directory(0), m_dir + "/alpha");
+    EXPECT_EQ(m_screen.Frontend().Title(), prefix + m_dir + "/alpha");
+    Run("<Tab>");
+    EXPECT_EQ(m_screen.Frontend().Title(), prefix + m_dir);
+    ASSERT_TRUE(m_loop->Panel(0).ChangeDirectory(Westring((m_dir + "/beta").c_str())));
+    Run("");
+    EXPECT_EQ(m_screen.Frontend().Title(), prefix + m_dir);
+    Run("<Tab>");
+    EXPECT_EQ(m_screen.Frontend().Title(), prefix + m_dir + "/beta");
 }
 
 TEST_F(MainLoopTest, F1ShowsTheHelpContents) {

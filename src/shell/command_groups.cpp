@@ -1,0 +1,10 @@
+// The list of command groups: one line per group.
+#include "shell/command_table.h"
+
+void RegisterCommandGroups(CCommandTable& table) {
+    RegisterPanelCommands(table);
+    RegisterScreenCommands(table);
+    RegisterOptionCommands(table);
+    RegisterViewCommands(table);
+    ReserveLaterCommands(table);
+}

@@ -1,0 +1,41 @@
+// Keys and menu codes of commands that later parts of the program bring
+// (file operations, the command line, viewer, editor, find, archives, the
+// desktop). They are taken here so they never reach a panel as typing; a
+// group that implements one simply binds it, which replaces the reservation.
+#include "shell/command_table.h"
+#include "shell/menus.h"
+
+void ReserveLaterCommands(CCommandTable& t) {
+    using namespace Key;
+    t.Reserve({
+        ShiftFKey(1), // manual
+        FKey(2),
+        ShiftFKey(2), // user menus
+        FKey(4),
+        AltFKey(4),   // edit
+        ShiftFKey(4), // edit a named file
+        FKey(5),
+        ShiftFKey(5),
+        FKey(6),
+        ShiftFKey(6),
+        FKey(7),
+        FKey(8),
+        ShiftFKey(8),
+        ShiftFKey(7), // make archive
+        AltFKey(1),
+        AltFKey(2), // drives
+        AltFKey(7), // find
+        CtrlShiftFKey(5),
+        CtrlShiftFKey(9), // symbolic link, synchronise
+        CtrlLetter('a'),
+        CtrlLetter('c'),
+        CtrlI,           // attributes, case, information
+        CtrlLetter('k'), // compare
+        CtrlLetter('w'), // desktop file manager
+        MenuCode::FileDate,
+        MenuCode::EditAssociations,
+        MenuCode::EditUserMenu,
+        MenuCode::Configuration,
+        MenuCode::ColoursDialog,
+    });
+}

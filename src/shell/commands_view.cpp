@@ -1,0 +1,67 @@
+// The view commands: F3 shows the file under the active panel's cursor in
+// the viewer (Alt+Up and Alt+Down there step to the files before and after
+// it in the panel, and the cursor follows), Alt+F3 uses the alternate
+// viewer, Shift+F3 asks for the name of a file to view.
+#include "shell/command_table.h"
+#include "shell/main_loop.h"
+
+#include "viewer/view_files.h"
+
+namespace {
+
+Westring PathIn(const Westring& directory, const wchar_t* name) {
+    Westring path = directory;
+    if (path.IsEmpty() || path.Last() != L'/') path.Append(L'/');
+    path.Append(name);
+    return path;
+}
+
+bool IsViewable(const entry* e) {
+    return e && !e->IsDirectory() && !e->IsParent();
+}
+
+// The files of a panel, in the order it shows them.
+class CPanelFiles : public IViewerFileList {
+public:
+    explicit CPanelFiles(CPanel& panel) : m_panel(panel) {}
+    bool Step(int direction, Westring& path) override {
+        for (int i = m_panel.Cursor() + direction; i >= 0 && i < m_panel.Count(); i += direction) {
+            const entry* e = m_panel.At(i);
+            if (!IsViewable(e)) continue;
+            m_panel.SetCursor(i);
+            path = PathIn(m_panel.Directory(), e->name);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    CPanel& m_panel;
+};
+
+void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
+    if (!shell.ActiveTakesKeys()) return;
+    CPanel& panel = shell.Active().Model();
+    const entry* e = panel.At(panel.Cursor());
+    if (!IsViewable(e)) return;
+    CPanelFiles files(panel);
+    ViewWith(choice, PathIn(panel.Directory(), e->name), &files);
+    shell.RequestRedraw();
+}
+
+void ViewNamed(CMainLoop& shell) {
+    Westring name;
+    if (!AskFileToView(name)) return;
+    const Westring path = name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
+    ViewFiles(path, nullptr);
+    shell.RequestRedraw();
+}
+
+} // namespace
+
+void RegisterViewCommands(CCommandTable& t) {
+    t.Bind(Key::F3, [](const TCommandCall& c) { ViewCurrent(c.shell, ViewerChoice::Configured); });
+    t.Bind(Key::AltFKey(3),
+           [](const TCommandCall& c) { ViewCurrent(c.shell, ViewerChoice::Alternate); });
+    t.Bind(Key::ShiftFKey(3), [](const TCommandCall& c) { ViewNamed(c.shell); });
+}

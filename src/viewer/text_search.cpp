@@ -1,0 +1,269 @@
+#include "viewer/text_search.h"
+
+#include "foundation/case_table.h"
+#include "text/code_page.h"
+#include "text/raw_bytes.h"
+#include "text/text_decoder.h"
+#include "text/word_chars.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kPiece = 1 << 20;
+
+char32_t Upper(char32_t c) {
+    return static_cast<char32_t>(CaseUpper(static_cast<wchar_t>(c)));
+}
+
+int HexDigit(char32_t c) {
+    if (c >= U'0' && c <= U'9') return static_cast<int>(c - U'0');
+    if (c >= U'a' && c <= U'f') return static_cast<int>(c - U'a') + 10;
+    if (c >= U'A' && c <= U'F') return static_cast<int>(c - U'A') + 10;
+    return -1;
+}
+
+} // namespace
+
+std::string ParseHexBytes(std::u32string_view text) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t j = i;
+        while (j < text.size() && HexDigit(text[j]) >= 0)
+            ++j;
+        if (j == i) {
+            ++i; // a separator
+            continue;
+        }
+        size_t k = i;
+        if ((j - i) % 2 == 1) out.push_back(static_cast<char>(HexDigit(text[k++])));
+        for (; k < j; k += 2)
+            out.push_back(static_cast<char>(HexDigit(text[k]) * 16 + HexDigit(text[k + 1])));
+        i = j;
+    }
+    return out;
+}
+
+bool CTextSearch::Prepare(std::u32string_view text, const TTextEncoding& encoding,
+                          const TSearchOptions& options, int64_t textStart) {
+    m_encoding = encoding;
+    if (m_encoding.format == TextFormat::Detect) m_encoding.format = TextFormat::Utf8;
+    m_options = options;
+    m_textStart = textStart;
+    m_unit = UnitWidth(m_encoding.format);
+    m_bytes.clear();
+    m_chars.clear();
+    m_cancelled = false;
+    if (text.empty()) return false;
+    if (options.hexBytes) {
+        m_options.wholeWord = false;
+        m_mode = Mode::Bytes;
+        m_bytes = ParseHexBytes(text);
+        m_maxLength = static_cast<int64_t>(m_bytes.size());
+        return !m_bytes.empty();
+    }
+    if (m_encoding.format == TextFormat::CodePage) {
+        const CCodePageTable* table = CCodePageTable::Get(m_encoding.codePage);
+        for (char32_t c : text) {
+            const int b = table ? table->FromWide(c) : (c < 0x80 ? static_cast<int>(c) : -1);
+            if (b < 0) return false; // the code page cannot hold it: nowhere in the file
+            m_bytes.push_back(static_cast<char>(b));
+        }
+        m_mode = options.caseSensitive ? Mode::Bytes : Mode::FoldedBytes;
+        for (int b = 0; b < 256; ++b) {
+            uint8_t f = static_cast<uint8_t>(b);
+            if (table)
+                f = table->FoldCase(f);
+            else if (b >= 'a' && b <= 'z')
+                f = static_cast<uint8_t>(b - 32);
+            m_fold[b] = f;
+        }
+        if (m_mode == Mode::FoldedBytes)
+            for (char& c : m_bytes)
+                c = static_cast<char>(m_fold[static_cast<uint8_t>(c)]);
+        m_maxLength = static_cast<int64_t>(m_bytes.size());
+        return true;
+    }
+    if (m_encoding.format == TextFormat::Utf8 && options.caseSensitive) {
+        m_mode = Mode::Bytes;
+        m_bytes = EncodeText(text, m_encoding);
+        m_maxLength = static_cast<int64_t>(m_bytes.size());
+        return true;
+    }
+    if (m_encoding.format == TextFormat::Utf8 &&
+        std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x80; })) {
+        // ASCII letters fold byte by byte: no decoding needed.
+        m_mode = Mode::FoldedBytes;
+        for (int b = 0; b < 256; ++b)
+            m_fold[b] = static_cast<uint8_t>(b >= 'a' && b <= 'z' ? b - 32 : b);
+        for (char32_t c : text)
+            m_bytes.push_back(static_cast<char>(m_fold[c]));
+        m_maxLength = static_cast<int64_t>(m_bytes.size());
+        return true;
+    }
+    m_mode = Mode::Decoded;
+    m_chars = text;
+    if (!options.caseSensitive)
+        for (char32_t& c : m_chars)
+            c = Upper(c);
+    m_maxLength = static_cast<int64_t>(m_chars.size()) * 4;
+    return true;
+}
+
+char32_t CTextSearch::CharAt(IByteSource& source, int64_t pos) const {
+    uint8_t b[4];
+    const size_t n = source.ReadAt(pos, b, sizeof b);
+    if (n == 0) return 0;
+    const TDecodeStep s = CTextDecoder(m_encoding).Step(b, n);
+    return s.clean ? s.chars[0] : RawByteChar(b[0]);
+}
+
+char32_t CTextSearch::CharBefore(IByteSource& source, int64_t pos) const {
+    const CTextDecoder decoder(m_encoding);
+    for (int k = m_unit; k <= 4; k += m_unit) {
+        if (pos - k < m_textStart) break;
+        uint8_t b[4];
+        if (source.ReadAt(pos - k, b, static_cast<size_t>(k)) < static_cast<size_t>(k)) break;
+        const TDecodeStep s = decoder.Step(b, static_cast<size_t>(k));
+        if (s.clean && s.length == k) return s.chars[0];
+    }
+    return 0;
+}
+
+bool CTextSearch::WholeWordAt(IByteSource& source, int64_t start, int64_t end) const {
+    if (!m_options.wholeWord) return true;
+    return !IsTextWordChar(CharBefore(source, start)) && !IsTextWordChar(CharAt(source, end));
+}
+
+int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base,
+                                 int64_t lo, int64_t hi, bool last, int64_t* length) const {
+    int64_t found = -1;
+    if (m_mode == Mode::Bytes || m_mode == Mode::FoldedBytes) {
+        const size_t k = m_bytes.size();
+        if (n < k) return -1;
+        const size_t first = static_cast<size_t>(lo - base);
+        const size_t stop = std::min(static_cast<size_t>(hi - base), n - k + 1);
+        const uint8_t* needle = reinterpret_cast<const uint8_t*>(m_bytes.data());
+        size_t i = first;
+        while (i < stop) {
+            size_t at;
+            if (m_mode == Mode::Bytes) {
+                const void* p = memmem(buf + i, n - i, needle, k);
+                if (!p) break;
+                at = static_cast<size_t>(static_cast<const uint8_t*>(p) - buf);
+            } else {
+                at = i;
+                while (at < stop && m_fold[buf[at]] != needle[0])
+                    ++at;
+                if (at < stop) {
+                    size_t j = 1;
+                    while (j < k && m_fold[buf[at + j]] == needle[j])
+                        ++j;
+                    if (j < k) {
+                        i = at + 1;
+                        continue;
+                    }
+                }
+            }
+            if (at >= stop) break;
+            const int64_t pos = base + static_cast<int64_t>(at);
+            if (WholeWordAt(source, pos, pos + static_cast<int64_t>(k))) {
+                found = pos;
+                *length = static_cast<int64_t>(k);
+                if (!last) return found;
+            }
+            i = at + 1;
+        }
+        return found;
+    }
+    // Decoded: characters with the byte offset of each (and of the end).
+    const CTextDecoder decoder(m_encoding);
+    std::u32string chars;
+    std::vector<int64_t> offsets;
+    chars.reserve(n / static_cast<size_t>(m_unit));
+    offsets.reserve(n / static_cast<size_t>(m_unit) + 1);
+    size_t i = static_cast<size_t>((m_unit - (base - m_textStart) % m_unit) % m_unit);
+    const bool utf8 = m_encoding.format == TextFormat::Utf8;
+    while (i < n) {
+        if (utf8 && buf[i] < 0x80) {
+            const char32_t c = buf[i];
+            chars.push_back(m_options.caseSensitive || c < U'a' || c > U'z' ? c : c - 32);
+            offsets.push_back(base + static_cast<int64_t>(i));
+            ++i;
+            continue;
+        }
+        const TDecodeStep s = decoder.Step(buf + i, n - i);
+        for (int c = 0; c < s.count; ++c) {
+            chars.push_back(m_options.caseSensitive ? s.chars[c] : Upper(s.chars[c]));
+            offsets.push_back(base + static_cast<int64_t>(i) + (s.count > 1 ? c : 0));
+        }
+        i += s.length;
+    }
+    offsets.push_back(base + static_cast<int64_t>(i));
+    size_t from = 0;
+    while (from < chars.size()) {
+        const size_t at = std::u32string_view(chars).find(m_chars, from);
+        if (at == std::u32string_view::npos) break;
+        const int64_t pos = offsets[at];
+        if (pos >= hi) break;
+        if (pos >= lo) {
+            const int64_t end = offsets[at + m_chars.size()];
+            if (WholeWordAt(source, pos, end)) {
+                found = pos;
+                *length = end - pos;
+                if (!last) return found;
+            }
+        }
+        from = at + 1;
+    }
+    return found;
+}
+
+TSearchHit CTextSearch::Find(IByteSource& source, int64_t from,
+                             const std::function<bool()>& cancelled) const {
+    m_cancelled = false;
+    TSearchHit hit;
+    const int64_t size = source.Size();
+    if (m_maxLength <= 0) return hit;
+    std::vector<uint8_t> buf;
+    auto readPiece = [&](int64_t start, int64_t end) {
+        buf.resize(static_cast<size_t>(end - start));
+        buf.resize(source.ReadAt(start, buf.data(), buf.size()));
+    };
+    if (!m_options.reverse) {
+        int64_t pos = std::max(from, m_textStart);
+        while (pos < size) {
+            const int64_t pieceEnd = std::min(size, pos + kPiece);
+            readPiece(pos, std::min(size, pieceEnd + m_maxLength));
+            if (buf.empty()) break;
+            int64_t length = 0;
+            const int64_t at =
+                SearchPiece(source, buf.data(), buf.size(), pos, pos, pieceEnd, false, &length);
+            if (at >= 0) return {at, length};
+            pos = pieceEnd;
+            if (cancelled && pos < size && cancelled()) {
+                m_cancelled = true;
+                break;
+            }
+        }
+        return hit;
+    }
+    int64_t end = std::min(size, from + 1);
+    while (end > m_textStart) {
+        const int64_t start = std::max(m_textStart, end - kPiece);
+        readPiece(start, std::min(size, end + m_maxLength));
+        int64_t length = 0;
+        const int64_t at =
+            SearchPiece(source, buf.data(), buf.size(), start, start, end, true, &length);
+        if (at >= 0) return {at, length};
+        end = start;
+        if (cancelled && end > m_textStart && cancelled()) {
+            m_cancelled = true;
+            break;
+        }
+    }
+    return hit;
+}
