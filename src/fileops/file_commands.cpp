@@ -89,10 +89,11 @@ bool RunCopyCommand(CPanel& source, const Westring& target, Operation op, const 
     CCopyDlg dialog(op, CopyPrompt(op, count, Westring(items[0].e->name)), field, links);
     dialog.SetPickers(
         [&]() -> std::optional<Westring> {
-            if (!env.tree) return std::nullopt;
+            CTree* tree = env.tree ? env.tree() : nullptr;
+            if (!tree) return std::nullopt;
             const Westring start =
                 dialog.destination.IsEmpty() ? source.Directory() : dialog.destination;
-            auto chosen = PickDirectory(Console(), *env.tree, std::wstring(start.Text()));
+            auto chosen = PickDirectory(Console(), *tree, std::wstring(start.Text()));
             if (!chosen) return std::nullopt;
             return Westring(chosen->c_str());
         },

@@ -13,6 +13,7 @@
 #include "foundation/westring.h"
 
 #include <chrono>
+#include <functional>
 
 class CPanel;
 class CTree;
@@ -20,7 +21,9 @@ class CTree;
 struct TFileCommandEnv {
     IFileSystem* fs = nullptr; // null: the real file system
     IFileOpUi* ui = nullptr;   // null: the dialog toolkit's questions
-    CTree* tree = nullptr;     // F10 in the copy dialog; null: no tree to pick from
+    // The tree F10 in the copy dialog picks from (asked for only then, as it
+    // may have to be scanned first); empty: no tree to pick from.
+    std::function<CTree*()> tree;
     ITreeNotify* treeNotify = nullptr;
     std::chrono::milliseconds progressQuiet{1000}; // before the progress window shows
 };

@@ -6,5 +6,6 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
     RegisterViewCommands(table);
+    RegisterFileCommands(table);
     ReserveLaterCommands(table);
 }
