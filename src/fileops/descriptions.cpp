@@ -37,24 +37,18 @@ std::string CDescriptions::FormatLine(const std::string& name, const std::string
     return (quote ? "\"" + name + "\"" : name) + " " + text;
 }
 
-CDescriptions::TFile& CDescriptions::Load(const std::string& dir) {
-    auto found = m_files.find(dir);
-    if (found != m_files.end()) return found->second;
-    TFile& file = m_files[dir];
-    int fd = -1;
-    if (m_fs.OpenRead(JoinPath(dir, kDescriptionFile), FollowLinks::Yes, fd) != 0) return file;
-    struct stat st;
-    std::string data;
-    if (m_fs.Fstat(fd, st) == 0 && S_ISREG(st.st_mode) &&
-        static_cast<uint64_t>(st.st_size) <= kMaxDescriptionFile) {
-        data.resize(static_cast<size_t>(st.st_size));
-        size_t got = 0;
-        if (m_fs.ReadAt(fd, data.data(), data.size(), 0, got) != 0) got = 0;
-        data.resize(got);
-        file.existed = true;
-    }
-    (void)m_fs.Close(fd);
-    if (data.find("\r\n") != std::string::npos) file.eol = "\r\n";
+bool CDescriptions::Representable(const std::string& name, const std::string& text) {
+    if (name.empty() || name.find_first_of("\r\n") != std::string::npos ||
+        text.find_first_of("\r\n") != std::string::npos)
+        return false;
+    const bool quoted = name.find_first_of(" \t") != std::string::npos;
+    return quoted ? name.find('"') == std::string::npos : name[0] != '"';
+}
+
+std::vector<CDescriptions::TLine> CDescriptions::ParseFile(const std::string& data,
+                                                           std::string& eol) {
+    std::vector<TLine> lines;
+    eol = data.find("\r\n") != std::string::npos ? "\r\n" : "\n";
     size_t start = 0;
     while (start < data.size()) {
         size_t end = data.find('\n', start);
@@ -62,12 +56,46 @@ CDescriptions::TFile& CDescriptions::Load(const std::string& dir) {
         std::string raw = data.substr(start, end - start);
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         start = end + 1;
+        if (raw.empty()) continue;
         TLine line;
         if (!ParseLine(raw, line.name, line.text)) line.name.clear();
         line.raw = std::move(raw);
-        if (line.raw.empty()) continue;
-        file.lines.push_back(std::move(line));
+        lines.push_back(std::move(line));
     }
+    return lines;
+}
+
+CDescriptions::TFile& CDescriptions::Load(const std::string& dir) {
+    auto found = m_files.find(dir);
+    if (found != m_files.end()) return found->second;
+    TFile& file = m_files[dir];
+    int fd = -1;
+    const int rc = m_fs.OpenRead(JoinPath(dir, kDescriptionFile), FollowLinks::Yes, fd);
+    if (rc != 0) {
+        // A file that is there but cannot be read is never written over.
+        file.locked = rc != ENOENT;
+        return file;
+    }
+    file.existed = true;
+    file.locked = true;
+    struct stat st;
+    std::string data;
+    if (m_fs.Fstat(fd, st) == 0 && S_ISREG(st.st_mode) &&
+        static_cast<uint64_t>(st.st_size) <= kMaxDescriptionFile) {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t at = 0;
+        int error = 0;
+        while (at < data.size()) {
+            size_t got = 0;
+            error = m_fs.ReadAt(fd, data.data() + at, data.size() - at, at, got);
+            if (error != 0 || got == 0) break;
+            at += got;
+        }
+        data.resize(at);
+        file.locked = error != 0;
+    }
+    (void)m_fs.Close(fd);
+    file.lines = ParseFile(data, file.eol);
     return file;
 }
 
@@ -79,6 +107,9 @@ std::string CDescriptions::Get(const std::string& dir, const std::string& name) 
 }
 
 void CDescriptions::Set(const std::string& dir, const std::string& name, const std::string& text) {
+    // A name no line can carry loses its description rather than the file
+    // its other lines.
+    if (!Representable(name, text)) return;
     TFile& file = Load(dir);
     for (TLine& line : file.lines)
         if (!line.name.empty() && line.name == name) {
@@ -147,7 +178,7 @@ int CDescriptions::Write(const std::string& dir, TFile& file) {
 int CDescriptions::Flush(const std::string& dir) {
     const auto found = m_files.find(dir);
     if (found == m_files.end()) return 0;
-    const int rc = found->second.changed ? Write(dir, found->second) : 0;
+    const int rc = found->second.changed && !found->second.locked ? Write(dir, found->second) : 0;
     m_files.erase(found);
     return rc;
 }
@@ -155,7 +186,7 @@ int CDescriptions::Flush(const std::string& dir) {
 int CDescriptions::Flush() {
     int first = 0;
     for (auto& [dir, file] : m_files) {
-        const int rc = file.changed ? Write(dir, file) : 0;
+        const int rc = file.changed && !file.locked ? Write(dir, file) : 0;
         if (first == 0) first = rc;
     }
     m_files.clear();

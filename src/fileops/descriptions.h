@@ -40,18 +40,26 @@ public:
     // One line's parts: false when it holds no name.
     static bool ParseLine(const std::string& line, std::string& name, std::string& text);
     static std::string FormatLine(const std::string& name, const std::string& text);
+    // Whether a line can hold this name and text and give them back: no line
+    // end anywhere, and no quote where it would end a quoted name.
+    static bool Representable(const std::string& name, const std::string& text);
 
-private:
     struct TLine {
         std::string name; // empty for a line kept verbatim
         std::string text;
         std::string raw;
     };
+    // A file's contents as lines (empty ones dropped); eol is "\r\n" when the
+    // file uses it, else "\n".
+    static std::vector<TLine> ParseFile(const std::string& data, std::string& eol);
+
+private:
     struct TFile {
         std::vector<TLine> lines;
         std::string eol = "\n";
         bool existed = false;
         bool changed = false;
+        bool locked = false; // there, but not read whole: left alone
     };
     TFile& Load(const std::string& dir);
     int Write(const std::string& dir, TFile& file);

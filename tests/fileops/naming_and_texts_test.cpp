@@ -199,3 +199,46 @@ TEST(ErrorBox, TableOfMessages) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Descriptions, FileThatCannotBeReadIsNeverWrittenOver) {
+    TTempTree tree;
+    tree.File("descript.ion", "a keep me\n");
+    CFaultFs fs;
+    fs.faults.push_back({FsCall::OpenRead, "descript.ion", EACCES});
+    CDescriptions d(fs);
+    d.Set(tree.Root(), "b", "new");
+    d.Remove(tree.Root(), "a");
+    EXPECT_EQ(d.Flush(), 0);
+    EXPECT_EQ(tree.Read("descript.ion"), "a keep me\n");
+}
+
+TEST(Descriptions, NamesNoLineCanCarryAreLeftOut) {
+    const struct {
+        const char* name;
+        const char* text;
+        bool ok;
+    } cases[] = {
+        {"plain", "text", true},       {"with space", "text", true},
+        {"quote\"inside", "t", true},  {"\"leading", "t", false},
+        {"space \"quote", "t", false}, {"new\nline", "t", false},
+        {"name", "two\nlines", false}, {"", "t", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CDescriptions::Representable(c.name, c.text), c.ok) << c.name;
+        if (!c.ok) continue;
+        std::string name, text;
+        ASSERT_TRUE(
+            CDescriptions::ParseLine(CDescriptions::FormatLine(c.name, c.text), name, text));
+        EXPECT_EQ(name, c.name);
+        EXPECT_EQ(text, c.text);
+    }
+    TTempTree tree;
+    CDescriptions d(RealFileSystem());
+    d.Set(tree.Root(), "new\nline", "x");
+    EXPECT_EQ(d.Flush(), 0);
+    EXPECT_FALSE(tree.Exists("descript.ion"));
+}
+
+} // namespace
