@@ -53,6 +53,10 @@ public:
         c = 0;
         return ENOSYS;
     }
+    int SeekData(int fd, uint64_t f, uint64_t& a) override { return r.SeekData(fd, f, a); }
+    int SeekHole(int fd, uint64_t f, uint64_t& a) override { return r.SeekHole(fd, f, a); }
+    int SetPosition(int fd, uint64_t o) override { return r.SetPosition(fd, o); }
+    int Truncate(int fd, uint64_t s) override { return r.Truncate(fd, s); }
     int WaitWritable(int fd, int ms) override { return r.WaitWritable(fd, ms); }
     int SetFileTimes(int fd, const struct timespec t[2]) override { return r.SetFileTimes(fd, t); }
     int SetFileMode(int fd, mode_t m) override { return r.SetFileMode(fd, m); }

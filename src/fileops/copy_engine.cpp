@@ -525,7 +525,7 @@ int CCopyEngine::CopyRegular(const std::string& src, const struct stat& st, cons
         return rc;
     }
 
-    rc = CopyData(in, out, src, special);
+    rc = CopyData(in, out, src, special, opened);
     (void)m_ctx.fs.Close(in);
     if (!special) {
         if (rc == 0) {
@@ -570,15 +570,46 @@ int CCopyEngine::WriteAll(int out, const char* data, size_t size, bool special) 
     return 0;
 }
 
-int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special) {
-    uint64_t offset = 0;
+int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special,
+                          const struct stat& st) {
+    m_ioErrors = 0;
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    const bool sparse = !special && size > 0 && static_cast<uint64_t>(st.st_blocks) * 512 < size;
+    if (!sparse) return CopySpan(in, out, src, 0, UINT64_MAX, special);
+    // Holes stay holes, as the standard tools keep them: only the data is
+    // copied, each piece at its own offset, and the length set at the end.
+    uint64_t pos = 0;
+    while (pos < size) {
+        uint64_t data = 0, hole = 0;
+        int rc = m_ctx.fs.SeekData(in, pos, data);
+        if (rc == ENXIO) break;
+        if (rc == 0) rc = m_ctx.fs.SeekHole(in, data, hole);
+        if (rc != 0) {
+            // Holes cannot be found here: the rest is copied byte by byte.
+            data = pos;
+            hole = UINT64_MAX;
+        }
+        if (m_ctx.progress) m_ctx.progress->AddDone(data - pos);
+        rc = m_ctx.fs.SetPosition(out, data);
+        if (rc == 0) rc = CopySpan(in, out, src, data, hole, false);
+        if (rc != 0) return rc;
+        if (hole == UINT64_MAX) return 0;
+        pos = hole;
+    }
+    if (m_ctx.progress && pos < size) m_ctx.progress->AddDone(size - pos);
+    return m_ctx.fs.Truncate(out, size);
+}
+
+int CCopyEngine::CopySpan(int in, int out, const std::string& src, uint64_t from, uint64_t to,
+                          bool special) {
+    uint64_t offset = from;
     bool kernel = !special;
-    int ioErrors = 0;
-    for (;;) {
+    while (offset < to) {
         if (m_ctx.CancelPending()) return kOpCancel;
+        const size_t want = static_cast<size_t>(std::min<uint64_t>(to - offset, m_kernelChunk));
         size_t n = 0;
         if (kernel) {
-            const int rc = m_ctx.fs.CopyRange(in, offset, out, m_kernelChunk, n);
+            const int rc = m_ctx.fs.CopyRange(in, offset, out, want, n);
             if (rc == 0 && n > 0) {
                 offset += n;
                 if (m_ctx.progress) m_ctx.progress->AddDone(n);
@@ -589,7 +620,7 @@ int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special)
             // as those of /proc, report an end at once), or the kernel cannot,
             // or it reports an I/O error, which reads tell apart from a write
             // error: go on by reading.
-            if (rc == 0 && offset > 0) return 0;
+            if (rc == 0 && offset > from) return 0;
             if (rc == 0 || rc == EXDEV || rc == EINVAL || rc == ENOSYS || rc == EOPNOTSUPP ||
                 rc == EIO || rc == EBADF) {
                 kernel = false;
@@ -599,10 +630,11 @@ int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special)
         }
         const size_t wanted = std::max(4096u, m_ctx.settings.bufferSize);
         if (m_buffer.size() != wanted) m_buffer.assign(wanted, 0);
-        const int rc = m_ctx.fs.ReadAt(in, m_buffer.data(), m_buffer.size(), offset, n);
+        const size_t ask = static_cast<size_t>(std::min<uint64_t>(to - offset, m_buffer.size()));
+        const int rc = m_ctx.fs.ReadAt(in, m_buffer.data(), ask, offset, n);
         if (rc == EIO) {
             // Retried silently; every third failure in a row asks the user.
-            if (++ioErrors % 3 != 0) continue;
+            if (++m_ioErrors % 3 != 0) continue;
             const ErrorChoice choice = AskAboutError(m_ctx, EIO, src);
             if (choice == ErrorChoice::Cancel) return kOpCancel;
             if (choice == ErrorChoice::Skip) {
@@ -612,11 +644,12 @@ int CCopyEngine::CopyData(int in, int out, const std::string& src, bool special)
             continue;
         }
         if (rc != 0) return rc;
-        ioErrors = 0;
+        m_ioErrors = 0;
         if (n == 0) return 0;
         const int wrote = WriteAll(out, m_buffer.data(), n, special);
         if (wrote != 0) return wrote;
         offset += n;
         if (m_ctx.progress) m_ctx.progress->AddDone(n);
     }
+    return 0;
 }

@@ -59,7 +59,9 @@ private:
                     bool overwrite, Operation op);
     int CopyRegular(const std::string& src, const struct stat& st, const std::string& dst,
                     bool overwrite, Operation op, unsigned flags);
-    int CopyData(int in, int out, const std::string& src, bool special);
+    int CopyData(int in, int out, const std::string& src, bool special, const struct stat& st);
+    // Bytes from..to (or to the end) of in to out at its position.
+    int CopySpan(int in, int out, const std::string& src, uint64_t from, uint64_t to, bool special);
     int WriteAll(int out, const char* data, size_t size, bool special);
     int Finish(const std::string& src, const std::string& dst, Operation op);
     int MergeDirectories(const std::string& src, const std::string& dst, unsigned flags);
@@ -83,6 +85,7 @@ private:
     std::vector<char> m_buffer;
     size_t m_kernelChunk = 8u << 20;
     bool m_readErrorReported = false;
+    int m_ioErrors = 0; // read errors in a row
     uid_t m_uid;
     gid_t m_gid;
 };

@@ -82,6 +82,22 @@ public:
         copied = n > 0 ? static_cast<size_t>(n) : 0;
         return n < 0 ? errno : 0;
     }
+    int SeekData(int fd, uint64_t from, uint64_t& at) override {
+        const off_t r = ::lseek(fd, static_cast<off_t>(from), SEEK_DATA);
+        at = r < 0 ? 0 : static_cast<uint64_t>(r);
+        return r < 0 ? errno : 0;
+    }
+    int SeekHole(int fd, uint64_t from, uint64_t& at) override {
+        const off_t r = ::lseek(fd, static_cast<off_t>(from), SEEK_HOLE);
+        at = r < 0 ? 0 : static_cast<uint64_t>(r);
+        return r < 0 ? errno : 0;
+    }
+    int SetPosition(int fd, uint64_t offset) override {
+        return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+    }
+    int Truncate(int fd, uint64_t size) override {
+        return Result(Retrying([&] { return ::ftruncate(fd, static_cast<off_t>(size)); }));
+    }
     int WaitWritable(int fd, int ms) override {
         struct pollfd p = {fd, POLLOUT, 0};
         const int rc = ::poll(&p, 1, ms);

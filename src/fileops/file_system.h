@@ -53,6 +53,12 @@ public:
     // position); ENOSYS, EXDEV, EINVAL or EOPNOTSUPP when it cannot.
     [[nodiscard]] virtual int CopyRange(int in, uint64_t offset, int out, size_t size,
                                         size_t& copied) = 0;
+    // Where the next data (SEEK_DATA) or hole (SEEK_HOLE) starts at or after
+    // from; ENXIO when no data follows.
+    [[nodiscard]] virtual int SeekData(int fd, uint64_t from, uint64_t& at) = 0;
+    [[nodiscard]] virtual int SeekHole(int fd, uint64_t from, uint64_t& at) = 0;
+    [[nodiscard]] virtual int SetPosition(int fd, uint64_t offset) = 0;
+    [[nodiscard]] virtual int Truncate(int fd, uint64_t size) = 0;
     // Waits up to ms milliseconds until fd takes more bytes (a full FIFO).
     [[nodiscard]] virtual int WaitWritable(int fd, int ms) = 0;
 

@@ -5,8 +5,10 @@
 #include "engine_fixture.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -89,6 +91,41 @@ TEST_P(CopyFaults, ErrorWhenClosingTheCopyCountsAsAFailure) {
     EXPECT_EQ(engine.MoveFile(Dst(), Src(), 1, 1), EIO);
     EXPECT_EQ(tree.Read("dst/big"), Pattern(kBig.size()));
     EXPECT_FALSE(tree.Exists("src/big"));
+}
+
+// An 8 MiB file holding 11 bytes: at 1 MiB and at the very end.
+void MakeSparse(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "data1", 5, 1 << 20), 5);
+    ASSERT_EQ(::pwrite(fd, "ending", 6, (8 << 20) - 6), 6);
+    ::close(fd);
+}
+
+TEST_P(CopyFaults, HolesStayHoles) {
+    MakeSparse(Src("holes"));
+    EXPECT_EQ(engine.CopyFile(Src("holes"), Dst("holes"), 1, 1), 0);
+    EXPECT_EQ(tree.Read("dst/holes"), tree.Read("src/holes"));
+    struct stat st;
+    ASSERT_EQ(::stat(Dst("holes").c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, 8 << 20);
+    EXPECT_LT(st.st_blocks * 512, 256 << 10) << "the copy took the holes' room on disk";
+    EXPECT_EQ(progress.Done(), uint64_t(8) << 20) << "holes count as done";
+}
+
+TEST_P(CopyFaults, WithoutHoleSearchTheWholeFileIsCopied) {
+    MakeSparse(Src("holes"));
+    fs.faults.push_back({FsCall::SeekData, "", EINVAL});
+    EXPECT_EQ(engine.CopyFile(Src("holes"), Dst("holes"), 1, 1), 0);
+    EXPECT_EQ(tree.Read("dst/holes"), tree.Read("src/holes"));
+}
+
+TEST_P(CopyFaults, FailureToSetTheLengthIsAFailedCopy) {
+    MakeSparse(Src("holes"));
+    fs.faults.push_back({FsCall::Truncate, "", ENOSPC});
+    ui.answers = {'s'};
+    EXPECT_EQ(engine.CopyFile(Src("holes"), Dst("holes"), 1, 1), ENOSPC);
+    EXPECT_FALSE(tree.Exists("dst/holes"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, CopyFaults, ::testing::Bool(),

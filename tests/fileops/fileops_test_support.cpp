@@ -223,6 +223,20 @@ int CFaultFs::CopyRange(int in, uint64_t offset, int out, size_t size, size_t& c
     if (spaceLeft != UINT64_MAX) spaceLeft -= copied;
     return rc;
 }
+int CFaultFs::SeekData(int fd, uint64_t from, uint64_t& at) {
+    OX_FAULT(FsCall::SeekData, PathOf(fd));
+    return m_real.SeekData(fd, from, at);
+}
+int CFaultFs::SeekHole(int fd, uint64_t from, uint64_t& at) {
+    return m_real.SeekHole(fd, from, at);
+}
+int CFaultFs::SetPosition(int fd, uint64_t offset) {
+    return m_real.SetPosition(fd, offset);
+}
+int CFaultFs::Truncate(int fd, uint64_t size) {
+    OX_FAULT(FsCall::Truncate, PathOf(fd));
+    return m_real.Truncate(fd, size);
+}
 int CFaultFs::WaitWritable(int fd, int ms) {
     return m_real.WaitWritable(fd, ms);
 }

@@ -87,6 +87,8 @@ enum class FsCall {
     List,
     SetMode,
     SetTimes,
+    SeekData,
+    Truncate,
 };
 
 struct TFault {
@@ -122,6 +124,10 @@ public:
     int ReadAt(int fd, void* buffer, size_t size, uint64_t offset, size_t& got) override;
     int Write(int fd, const void* data, size_t size, size_t& wrote) override;
     int CopyRange(int in, uint64_t offset, int out, size_t size, size_t& copied) override;
+    int SeekData(int fd, uint64_t from, uint64_t& at) override;
+    int SeekHole(int fd, uint64_t from, uint64_t& at) override;
+    int SetPosition(int fd, uint64_t offset) override;
+    int Truncate(int fd, uint64_t size) override;
     int WaitWritable(int fd, int ms) override;
     int SetFileTimes(int fd, const struct timespec times[2]) override;
     int SetFileMode(int fd, mode_t mode) override;
