@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -311,6 +312,78 @@ TEST_F(EngineTest, DeviceNodeThatCannotBeMadeIsReported) {
     ui.answers = {'s'};
     EXPECT_EQ(engine.CopyFile(tree.Path("t"), tree.Path("v"), 1, 1), kOpIncomplete);
     EXPECT_EQ(Snapshot(tree.Path("v")), (std::map<std::string, std::string>{{"a", "f:A"}}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngineTest, FileHeldByAWriterIsAskedAbout) {
+    tree.Dir("dst");
+    tree.File("a", "A");
+    tree.File("b", "B");
+    tree.File("c", "C");
+    // Writers announce themselves with an exclusive lock.
+    std::vector<int> held;
+    for (const char* name : {"a", "b", "c"}) {
+        const int fd = ::open(tree.Path(name).c_str(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+        held.push_back(fd);
+    }
+    ui.answers = {'y', 'e'};
+    EXPECT_EQ(engine.CopyFile(tree.Path("a"), tree.Path("dst/a"), 1, 3), 0);
+    EXPECT_EQ(engine.CopyFile(tree.Path("b"), tree.Path("dst/b"), 2, 3), kOpOpenForWriting);
+    EXPECT_EQ(engine.CopyFile(tree.Path("c"), tree.Path("dst/c"), 3, 3), kOpOpenForWriting)
+        << "None holds for the rest";
+    EXPECT_EQ(ui.asked, (std::vector<std::string>{
+                            "File is open for writing, copy anyway?|" + tree.Path("a"),
+                            "File is open for writing, copy anyway?|" + tree.Path("b")}));
+    EXPECT_EQ(Snapshot(tree.Path("dst")), (std::map<std::string, std::string>{{"a", "f:A"}}));
+    for (int fd : held)
+        ::close(fd);
+}
+
+TEST_F(EngineTest, IfOlderCopiesOnlyStrictlyNewerSources) {
+    tree.Dir("dst");
+    tree.File("newer", "new", 2000);
+    tree.File("same", "new", 2000);
+    tree.File("older", "new", 1000);
+    for (const char* name : {"newer", "same", "older"})
+        tree.File(std::string("dst/") + name, "old", 2000 - (std::string(name) == "newer"));
+    ctx.state.overwrite = OverwriteMode::IfOlder;
+    for (const char* name : {"newer", "same", "older"})
+        EXPECT_EQ(engine.CopyFile(tree.Path(name), tree.Path(std::string("dst/") + name), 1, 1), 0);
+    EXPECT_TRUE(ui.asked.empty());
+    EXPECT_EQ(Snapshot(tree.Path("dst")),
+              (std::map<std::string, std::string>{
+                  {"newer", "f:new"}, {"same", "f:old"}, {"older", "f:old"}}));
+}
+
+TEST_F(EngineTest, AllOlderAnswerHoldsForTheRest) {
+    tree.Dir("dst");
+    tree.File("a", "new", 1000);
+    tree.File("b", "new", 3000);
+    tree.File("dst/a", "old", 2000);
+    tree.File("dst/b", "old", 2000);
+    ui.answers = {'d'};
+    EXPECT_EQ(engine.CopyFile(tree.Path("a"), tree.Path("dst/a"), 1, 2), 0);
+    EXPECT_EQ(engine.CopyFile(tree.Path("b"), tree.Path("dst/b"), 2, 2), 0);
+    EXPECT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.buttons[0], kMbOkCancelSkipAllNoneOlder);
+    EXPECT_EQ(tree.Read("dst/a"), "old");
+    EXPECT_EQ(tree.Read("dst/b"), "new");
+}
+
+TEST_F(EngineTest, MoveQuestionHasNoAllOlder) {
+    tree.Dir("dst");
+    tree.File("a", "new");
+    tree.File("dst/a", "old");
+    ui.answers = {'a'};
+    EXPECT_EQ(engine.MoveFile(tree.Path("a"), tree.Path("dst/a"), 1, 1), 0);
+    EXPECT_EQ(ui.buttons, std::vector<uint8_t>{kMbOkCancelSkipAllNone});
+    EXPECT_EQ(ctx.state.overwrite, OverwriteMode::Always);
+    EXPECT_EQ(tree.Read("dst/a"), "new");
 }
 
 } // namespace
