@@ -4,6 +4,7 @@
 // a different file.
 #include "engine_fixture.h"
 
+#include "fileops/on_disk_name.h"
 #include "foundation/options.h"
 
 #include <climits>
@@ -144,6 +145,23 @@ TEST_F(EngineTest, CopyKeepsTimesAndPermissionsButNotOthersSetIdBits) {
     EXPECT_EQ(a2.st_mtim.tv_sec, 1500000000);
     EXPECT_EQ(b2.st_mode & 07777, 0755u) << "set-id bits of another owner dropped";
     EXPECT_EQ(b2.st_uid, geteuid());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OnDiskName, NamesShownDecodedFindTheirBytes) {
+    TTempTree tree;
+    const std::string bad = std::string("bad\xff\xfe name");
+    tree.File(bad, "x");
+    tree.File("caf\xc3\xa9", "y");
+    Westring shown;
+    (void)shown.FromUtf8(bad.c_str()); // as the panel decodes it
+    EXPECT_EQ(OnDiskName(RealFileSystem(), tree.Root(), shown), bad);
+    EXPECT_EQ(OnDiskName(RealFileSystem(), tree.Root(), Westring(L"caf\u00e9")), "caf\xc3\xa9");
+    EXPECT_EQ(OnDiskName(RealFileSystem(), tree.Root(), Westring(L"CAF\u00c9")), "CAF\xc3\x89")
+        << "no match ignoring case: the name as typed";
 }
 
 } // namespace
