@@ -22,6 +22,11 @@ inline constexpr int kDirectoryHistoryLimit = 200;
 // The field histories of the panels' own input fields.
 inline constexpr int kSelectGroupHistory = 4;
 inline constexpr int kFilterHistory = 5;
+// The file operations' fields: copy/move destination, make directory, the
+// named delete.
+inline constexpr int kCopyHistory = 6;
+inline constexpr int kMakeDirectoryHistory = 7;
+inline constexpr int kDeleteFileHistory = 8;
 
 class CHistories {
 public:

@@ -1,104 +1,89 @@
-// The everyday file commands: attributes (Ctrl+A), name case (Ctrl+C), date
-// and time (the Files menu), information (Ctrl+I), symbolic links
-// (Ctrl+Shift+F5) and directory compare (Ctrl+K). Each works on the active
-// panel's tagged entries or the entry under the cursor; the commands re-read
-// what they changed and the views follow here.
+// The file commands: F5 copy and F6 move/rename (to the other panel's
+// directory), Shift+F5 and Shift+F6 (the entry's own name as the starting
+// text, to copy or rename in place), F7 make directory, F8 delete and
+// Shift+F8 delete by name. The Files menu carries the same codes. After
+// each, both panels are read again; the directory tree hears of
+// directories that went or moved.
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
 
-#include "fileops/attributes_dialog.h"
-#include "fileops/file_changes_ui.h"
-#include "fileops/file_dates_dialog.h"
-#include "fileops/file_info_dialog.h"
-#include "fileops/name_case_dialog.h"
-#include "fileops/symlink_dialog.h"
-#include "foundation/options.h"
-#include "panels/dir_compare_dialog.h"
-#include "panels/history_popup.h"
-#include "panels/location.h"
-#include "panels/tree_dialog.h"
-#include "shell/menus.h"
+#include "fileops/file_commands.h"
+#include "fileops/tree_data_notify.h"
+#include "panels/tree.h"
 
 namespace {
 
-// A file list on that side (not the tree, not the info view).
-bool ShowsFileList(const CFilePanel& panel) {
-    return panel.Showing() && panel.Type() == kTypeFiles && !panel.ShowsTree();
+// Where the other panel would receive files: its directory (the one under
+// the tree's cursor in the tree style), or nothing when it shows no files.
+Westring Target(CMainLoop& shell) {
+    CFilePanel& other = shell.Passive();
+    if (other.Type() != kTypeFiles) return Westring();
+    if (other.ShowsTree()) return other.TreeDirectory();
+    return other.Model().Directory();
 }
 
-// The active panel, when a file command can work on it: a visible file list
-// of a local directory (archive members are not files of their own).
-CFilePanel* CommandPanel(CMainLoop& shell) {
-    if (!shell.ActiveTakesKeys() || !ShowsFileList(shell.Active())) return nullptr;
-    if (!IsLocal(shell.Active().Model().Location())) return nullptr;
-    return &shell.Active();
+// The tree as it is (no scan just for telling it what changed).
+CTree& KnownTree() {
+    return *TreeSet().TreeFor(TTreeKey{});
 }
 
-// The command re-read the active panel's model: its view follows, and so
-// does the other panel when it shows the same directory.
-void FollowChange(CMainLoop& shell) {
-    shell.Active().ModelReread();
-    if (ShowsFileList(shell.Passive()) &&
-        SameLocation(shell.Active().Model().Location(), shell.Passive().Model().Location()))
-        shell.Passive().Reread();
+TFileCommandEnv Environment(CMainLoop& shell, CTreeDataNotify& notify) {
+    TFileCommandEnv env;
+    env.tree = [&shell] { return &shell.TreeSetup().ShownTree(); };
+    env.treeNotify = &notify;
+    return env;
+}
+
+bool FilesAtHand(CMainLoop& shell) {
+    return shell.ActiveTakesKeys() && !shell.Active().ShowsTree();
+}
+
+void Finish(CMainLoop& shell, bool changed) {
+    if (changed) shell.RereadBoth();
     shell.RequestRedraw();
 }
 
-using TPanelCommand = void (*)(CPanel&, IFileChanges&, IChangeUi&);
-
-TCommand Changing(TPanelCommand command) {
-    return [command](const TCommandCall& c) {
-        CFilePanel* panel = CommandPanel(c.shell);
-        if (!panel) return;
-        CDialogChangeUi ui;
-        const CBreakArm arm;
-        command(panel->Model(), RealFileChanges(), ui);
-        FollowChange(c.shell);
-    };
+void Copy(CMainLoop& shell, Operation op, bool inPlace) {
+    if (!FilesAtHand(shell)) return;
+    CPanel& panel = shell.Active().Model();
+    const entry* current = panel.At(panel.Cursor());
+    const Westring own = current && !current->IsParent() ? Westring(current->name) : Westring();
+    CTreeDataNotify notify(KnownTree());
+    const bool changed = RunCopyCommand(panel, Target(shell), op, inPlace ? &own : nullptr,
+                                        Environment(shell, notify));
+    Finish(shell, changed);
 }
 
-void Information(CMainLoop& shell) {
-    if (CFilePanel* panel = CommandPanel(shell)) FileInformationCommand(panel->Model());
+void Delete(CMainLoop& shell, bool byName) {
+    if (!FilesAtHand(shell)) return;
+    CTreeDataNotify notify(KnownTree());
+    const TFileCommandEnv env = Environment(shell, notify);
+    CPanel& panel = shell.Active().Model();
+    Finish(shell, byName ? RunDeleteNamedCommand(panel, env) : RunDeleteCommand(panel, env));
 }
 
-void Compare(CMainLoop& shell) {
-    CFilePanel& active = shell.Active();
-    CFilePanel& passive = shell.Passive();
-    if (!shell.ActiveTakesKeys() || !ShowsFileList(active) || !ShowsFileList(passive)) return;
-    // Contents are read only from files of the file system.
-    const bool contents = IsLocal(active.Model().Location()) && IsLocal(passive.Model().Location());
-    CompareDirectoriesCommand(active.Model(), passive.Model(), contents);
-    for (int side = 0; side < 2; ++side)
-        shell.Panel(side).View().Invalidate();
-}
-
-void Links(CMainLoop& shell) {
-    CFilePanel* panel = CommandPanel(shell);
-    if (!panel) return;
-    TLinkDialogHooks hooks;
-    hooks.pickFromTree = [&shell](const Westring& start) -> std::optional<Westring> {
-        const auto chosen =
-            PickDirectory(shell.Console(), shell.TreeSetup().ShownTree(),
-                          std::wstring(start.Text(), static_cast<size_t>(start.Length())));
-        if (!chosen) return std::nullopt;
-        return Westring(chosen->c_str());
-    };
-    hooks.pickFromHistory = [] { return DirectoryHistoryPopup(); };
-    CDialogChangeUi ui;
-    const CBreakArm arm;
-    SymlinkCommand(panel->Model(), shell.Passive().Model(), RealFileChanges(), ui, hooks);
-    for (int side = 0; side < 2; ++side)
-        shell.Panel(side).ModelReread();
-    shell.RequestRedraw();
+void MakeDirectory(CMainLoop& shell) {
+    if (!FilesAtHand(shell)) return;
+    CTreeDataNotify notify(KnownTree());
+    Westring made;
+    const bool changed =
+        RunMakeDirectoryCommand(shell.Active().Model(), Environment(shell, notify), made);
+    Finish(shell, changed);
+    if (!changed) return;
+    CPanel& panel = shell.Active().Model();
+    const int index = panel.IndexOf(made.Text());
+    if (index >= 0) panel.SetCursor(index);
 }
 
 } // namespace
 
 void RegisterFileCommands(CCommandTable& t) {
-    t.Bind(Key::CtrlLetter('a'), Changing(FileAttributesCommand));
-    t.Bind(Key::CtrlLetter('c'), Changing(NameCaseCommand));
-    t.Bind(MenuCode::FileDate, Changing(FileDateCommand));
-    t.Bind(Key::CtrlI, [](const TCommandCall& c) { Information(c.shell); });
-    t.Bind(Key::CtrlShiftFKey(5), [](const TCommandCall& c) { Links(c.shell); });
-    t.Bind(Key::CtrlLetter('k'), [](const TCommandCall& c) { Compare(c.shell); });
+    using namespace Key;
+    t.Bind(FKey(5), [](const TCommandCall& c) { Copy(c.shell, Operation::Copy, false); });
+    t.Bind(ShiftFKey(5), [](const TCommandCall& c) { Copy(c.shell, Operation::Copy, true); });
+    t.Bind(FKey(6), [](const TCommandCall& c) { Copy(c.shell, Operation::Move, false); });
+    t.Bind(ShiftFKey(6), [](const TCommandCall& c) { Copy(c.shell, Operation::Move, true); });
+    t.Bind(FKey(7), [](const TCommandCall& c) { MakeDirectory(c.shell); });
+    t.Bind(FKey(8), [](const TCommandCall& c) { Delete(c.shell, false); });
+    t.Bind(ShiftFKey(8), [](const TCommandCall& c) { Delete(c.shell, true); });
 }

@@ -14,13 +14,6 @@ void ReserveLaterCommands(CCommandTable& t) {
         FKey(4),
         AltFKey(4),   // edit
         ShiftFKey(4), // edit a named file
-        FKey(5),
-        ShiftFKey(5),
-        FKey(6),
-        ShiftFKey(6),
-        FKey(7),
-        FKey(8),
-        ShiftFKey(8),
         ShiftFKey(7), // make archive
         AltFKey(1),
         AltFKey(2), // drives
