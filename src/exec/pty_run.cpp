@@ -1,6 +1,7 @@
 // The pseudo-terminal run loop.
 #include "exec/pty_run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -124,12 +125,21 @@ TPtyOutcome RunOnPty(const CChildSpec& spec, int columns, int lines, IPtyPeer& p
     bool exited = false;
     bool lost = false; // the child went without our wait seeing its status
     bool masterOpen = true;
+    int reapWaitMs = 1;
     int status = 0;
     for (;;) {
         pollfd fds[2] = {{masterOpen ? master.Get() : -1,
                           static_cast<short>(POLLIN | (input.empty() ? 0 : POLLOUT)), 0},
                          {peer.WakeDescriptor(), POLLIN, 0}};
-        const int ready = poll(fds, 2, exited ? 0 : kPollMs);
+        // Once the slave is closed the child is about to end: look for its
+        // status soon instead of a whole interval later, backing off in case
+        // it lives on without a terminal.
+        int timeout = kPollMs;
+        if (!masterOpen && !exited) {
+            timeout = reapWaitMs;
+            reapWaitMs = std::min(reapWaitMs * 2, kPollMs);
+        }
+        const int ready = poll(fds, 2, timeout);
         bool gotOutput = false;
         if (ready > 0) {
             if (fds[1].revents & POLLIN) input += peer.TakeInput();
@@ -158,8 +168,13 @@ TPtyOutcome RunOnPty(const CChildSpec& spec, int columns, int lines, IPtyPeer& p
                 if (error == ECHILD) exited = lost = true;
             }
         }
-        // After the end, read on without waiting until nothing is left.
-        if (exited && (!gotOutput || !masterOpen)) break;
+        // After the end, read on until the master reports that no slave
+        // descriptor is left (EIO comes only after the kernel has handed over
+        // what the child wrote last; a zero-time poll right after the exit can
+        // miss it). A background job that keeps the slave open ends the drain
+        // after a quiet poll interval instead.
+        const bool quiet = ready == 0 || (fds[0].revents & (POLLHUP | POLLERR)) != 0;
+        if (exited && (!masterOpen || (quiet && !gotOutput))) break;
     }
     if (lost) return outcome;
     outcome.result = ResultOf(status);

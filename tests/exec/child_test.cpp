@@ -205,6 +205,23 @@ TEST(PtyRun, OutputAfterTheShellExitsIsDrained) {
     EXPECT_EQ(peer.output.substr(peer.output.size() - 5), "END\r\n");
 }
 
+TEST(PtyRun, TheLastOutputBeforeTheExitIsNeverLost) {
+    // The kernel hands what the child wrote last (and the echo of typed
+    // input) to the master a moment after the child may already have been
+    // reaped: the loop must read on until the master reports the slave
+    // closed. Answering a prompt and ending at once gives the race its best
+    // chance; repeat it.
+    for (int i = 0; i < 40; ++i) {
+        CTestPeer peer;
+        peer.onOutput = [](CTestPeer& p) {
+            if (p.output == "?") p.Type("ab\r");
+        };
+        const TPtyOutcome out = RunCommand("printf '?'; read x; printf \"got $x\"", peer);
+        EXPECT_EQ(out.result, 0);
+        ASSERT_EQ(peer.output, "?ab\r\ngot ab") << "run " << i;
+    }
+}
+
 TEST(PtyRun, TypedInputReachesTheChild) {
     CTestPeer peer;
     peer.Type("hello\r");
