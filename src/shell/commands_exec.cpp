@@ -16,6 +16,7 @@
 #include "exec/shell_quote.h"
 #include "exec/template_run.h"
 #include "foundation/options.h"
+#include "foundation/text_convert.h"
 #include "panels/history.h"
 #include "panels/history_popup.h"
 #include "panels/tree_dialog.h"
@@ -26,17 +27,13 @@
 
 namespace {
 
-std::wstring Wide(const Westring& w) {
-    return std::wstring(w.Text(), static_cast<size_t>(w.Length()));
-}
-
 class CShellCommandHost : public ICommandHost {
 public:
     explicit CShellCommandHost(CMainLoop& shell)
         : m_shell(shell), m_left(shell.Panel(0).Model()), m_right(shell.Panel(1).Model()) {}
 
     std::wstring PanelDirectory(int side) override {
-        return Wide(m_shell.Panel(side).Model().Directory());
+        return ToWstring(m_shell.Panel(side).Model().Directory());
     }
     bool ChangePanelDirectory(int side, const std::wstring& directory) override {
         const bool done = m_shell.Panel(side).ChangeDirectory(Westring(directory.c_str()));
@@ -58,7 +55,7 @@ public:
     bool PickDirectory(int side, const std::wstring& arguments, std::wstring& chosen) override {
         (void)arguments;
         const auto picked = ::PickDirectory(m_shell.Console(), m_shell.TreeSetup().ShownTree(),
-                                            Wide(m_shell.Panel(side).Model().Directory()));
+                                            ToWstring(m_shell.Panel(side).Model().Directory()));
         m_shell.RequestRedraw();
         if (!picked) return false;
         chosen = *picked;
@@ -83,7 +80,7 @@ std::wstring SeparateSession(const std::wstring& command) {
     const Estring& prefix = Options().Background;
     Westring wide;
     (void)wide.FromUtf8(prefix);
-    std::wstring p = Wide(wide);
+    std::wstring p = ToWstring(wide);
     const size_t bang = p.find(L'!');
     if (bang == std::wstring::npos) return p + L" " + command;
     return p.replace(bang, 1, command);
@@ -117,7 +114,7 @@ void OpenEntry(CMainLoop& shell, bool separate) {
     const entry* e = panel.At(panel.Cursor());
     if (!e || e->IsDirectory()) return;
     const std::wstring name(e->name, static_cast<size_t>(e->nameLength));
-    std::wstring dir = Wide(panel.Directory());
+    std::wstring dir = ToWstring(panel.Directory());
     if (dir.empty() || dir.back() != L'/') dir += L'/';
     if (!IsExecutableFile(dir + name)) return;
     std::wstring command = L"./" + QuoteForShell(name);
@@ -152,7 +149,7 @@ void InsertCurrentName(CMainLoop& shell) {
 void StepHistory(CMainLoop& shell, int step) {
     std::vector<std::wstring> commands;
     for (const Westring& c : Histories().Commands())
-        commands.push_back(Wide(c));
+        commands.push_back(ToWstring(c));
     (void)shell.CommandLine().StepHistory(commands, step);
 }
 
@@ -163,12 +160,12 @@ void HistoryPopup(CMainLoop& shell) {
     case HistoryPick::None:
         return;
     case HistoryPick::Copied:
-        shell.CommandLine().SetText(Wide(r.command));
+        shell.CommandLine().SetText(ToWstring(r.command));
         return;
     case HistoryPick::Chosen:
     case HistoryPick::ChosenShifted:
         shell.CommandLine().Clear();
-        RunLine(shell, Wide(r.command), r.pick == HistoryPick::ChosenShifted);
+        RunLine(shell, ToWstring(r.command), r.pick == HistoryPick::ChosenShifted);
         return;
     }
 }
@@ -212,8 +209,8 @@ void SetUpCommandHooks(CMainLoop* shell) {
         (void)templ.FromUtf8(command);
         CShellCommandHost host(*g_shell);
         const int side = g_shell->ActiveSide();
-        std::wstring text = Wide(templ);
-        const std::wstring name = Wide(file);
+        std::wstring text = ToWstring(templ);
+        const std::wstring name = ToWstring(file);
         const TTemplateContext context = PanelTemplateContext(host, g_shell->Console(), side);
         if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
         const std::wstring echo =

@@ -3,6 +3,7 @@
 // including one, "[Colour Classes]" sections of class lines, "[name:mask]"
 // sections whose lines are read only when the mask matches the file, and the
 // element lines of the keys below. Malformed lines are ignored.
+#include "foundation/text_convert.h"
 #include "foundation/westring.h"
 #include "panels/dir_search.h"
 #include "panels/filter.h"
@@ -68,13 +69,6 @@ std::u32string DecodeLine(std::string_view bytes) {
     return out;
 }
 
-Westring ToWide(std::u32string_view t) {
-    Westring w;
-    for (char32_t c : t)
-        w.Append(static_cast<wchar_t>(c));
-    return w;
-}
-
 } // namespace
 
 class CSyntaxReader {
@@ -134,7 +128,7 @@ private:
         if (line.compare(0, 9, U"!include ") == 0) {
             const std::u32string name(TrimBlanks(std::u32string_view(line).substr(9)));
             if (name.empty()) return;
-            const std::string file = ToWide(name).ToUtf8().Text();
+            const std::string file = ToWestring(name).ToUtf8().Text();
             ReadFile(file[0] == '/' ? file : dir + file, depth + 1);
             return;
         }
@@ -167,7 +161,7 @@ private:
             return;
         }
         CFilter filter;
-        const Westring expression = ToWide(TrimBlanks(mask));
+        const Westring expression = ToWestring(TrimBlanks(mask));
         bool match = filter.Compile(expression.Text());
         if (match) match = m_entry ? filter.Matches(*m_entry) : filter.Matches(m_name.Text());
         m_section = match ? Section::Match : Section::Skip;
