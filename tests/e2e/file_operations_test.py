@@ -1,7 +1,10 @@
 """File operations in the real window: tag two files and copy them with F5
 into the other panel; delete a non-empty directory with F8 and the typed
-YES; Esc during the copy of a large file leaves no partial file behind."""
+YES; Esc during the copy of a large file leaves no partial file behind.
+The large file is a few megabytes whose reads are slowed down inside ox
+(OX_SLOW_READS, a preloaded library), so the copy really takes seconds."""
 
+import hashlib
 import os
 import shutil
 import tempfile
@@ -32,7 +35,8 @@ def left_panel(d):
 
 
 class FileOperationsTest(unittest.TestCase):
-    HUGE = 16 << 30  # sparse: costs nothing until it is copied
+    # Read 64 KiB per 20 ms: about ten seconds for the whole file.
+    HUGE = 32 << 20
 
     def setUp(self):
         self.dir = os.path.realpath(tempfile.mkdtemp(prefix="ox-e2e-files-"))
@@ -46,15 +50,24 @@ class FileOperationsTest(unittest.TestCase):
         os.mkdir(os.path.join(self.left, "sub"))
         with open(os.path.join(self.left, "sub", "inner"), "w") as f:
             f.write("inner")
-        with open(os.path.join(self.left, "huge.img"), "wb") as f:
-            f.truncate(self.HUGE)
+        self.huge = os.path.join(self.left, "huge.img")
+        with open(self.huge, "wb") as f:
+            f.write(os.urandom(self.HUGE))
+        self.huge_digest = self.digest(self.huge)
+
+    @staticmethod
+    def digest(path):
+        with open(path, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
 
     def tearDown(self):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def test_copy_delete_and_cancel(self):
         with oxe2e.Session(os.environ["OX_BINARY"],
-                           args=["-l", self.left, "-r", self.right]) as s:
+                           args=["-l", self.left, "-r", self.right],
+                           env={"LD_PRELOAD": os.environ["OX_SLOW_READS"],
+                                "OX_E2E_SLOW_FILE": self.huge}) as s:
             screen_shows(s, lambda d: "huge.img" in left_panel(d), "the panels")
             # ".." sub a.txt b.txt huge.img: tag the two text files.
             s.key("Home", "Down", "Down", "Insert", "Insert", "F5")
@@ -87,8 +100,10 @@ class FileOperationsTest(unittest.TestCase):
             self.assertGreaterEqual(d.find("huge.img"), 0)
             s.key("Escape")
             screen_shows(s, lambda d: d.find("Copying") < 0, "the copy stopped", timeout=60)
+            # Stopped part way: no partial copy, not even under a temporary
+            # name, and the source as it was.
             self.assertEqual(sorted(os.listdir(self.right)), ["a.txt", "b.txt"])
-            self.assertEqual(os.path.getsize(os.path.join(self.left, "huge.img")), self.HUGE)
+            self.assertEqual(self.digest(self.huge), self.huge_digest)
             s.key("F10")
             self.assertEqual(s.confirm_quit(), 0, s.stderr())
 
