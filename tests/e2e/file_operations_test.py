@@ -94,10 +94,19 @@ class FileOperationsTest(unittest.TestCase):
             s.key("End", "F5")
             screen_shows(s, lambda d: d.find('Copy "huge.img" to') >= 0, "the copy dialog")
             s.key("Return")
+            # The window: verb, source, "to", destination, a partly filled
+            # bar and the times once some bytes went.
             d = oxe2e.poll("the progress window",
-                           lambda: (lambda d: d if d.find("Copying") >= 0 else None)(s.dump()),
+                           lambda: (lambda d: d if d.find("Copying") >= 0
+                                    and d.find("ETA: ") >= 0 else None)(s.dump()),
                            timeout=30, interval=0.1)
-            self.assertGreaterEqual(d.find("huge.img"), 0)
+            text = "\n".join(d.rows)
+            self.assertIn(self.huge, text)
+            self.assertIn(os.path.join(self.right, "huge.img"), text)
+            self.assertRegex(text, r"\bto\b")
+            self.assertRegex(text, r"Time: [\d:]+  BPS: \d+  ETA: [\d:]+")
+            self.assertIn("\u2588", text)
+            self.assertIn("\u2591", text)
             s.key("Escape")
             screen_shows(s, lambda d: d.find("Copying") < 0, "the copy stopped", timeout=60)
             # Stopped part way: no partial copy, not even under a temporary
