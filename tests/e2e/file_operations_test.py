@@ -117,5 +117,53 @@ class FileOperationsTest(unittest.TestCase):
             self.assertEqual(s.confirm_quit(), 0, s.stderr())
 
 
+class MoveAcrossFileSystemsTest(unittest.TestCase):
+    """F6 of a tree to another file system: the rename fails there, so the
+    tree is copied (links as links, times and modes kept) and the source
+    removed only afterwards."""
+
+    OTHER = "/dev/shm"
+
+    def setUp(self):
+        self.dir = os.path.realpath(tempfile.mkdtemp(prefix="ox-e2e-move-"))
+        if not os.path.isdir(self.OTHER) or \
+                os.stat(self.OTHER).st_dev == os.stat(self.dir).st_dev:
+            shutil.rmtree(self.dir)
+            self.skipTest("no second file system at %s" % self.OTHER)
+        self.other = os.path.realpath(tempfile.mkdtemp(prefix="ox-e2e-move-", dir=self.OTHER))
+        tree = os.path.join(self.dir, "tree")
+        os.makedirs(os.path.join(tree, "sub"))
+        with open(os.path.join(tree, "top.txt"), "w") as f:
+            f.write("top")
+        with open(os.path.join(tree, "sub", "inner"), "w") as f:
+            f.write("inner")
+        os.chmod(os.path.join(tree, "sub", "inner"), 0o640)
+        os.utime(os.path.join(tree, "top.txt"), (1000000000, 1000000000))
+        os.symlink("top.txt", os.path.join(tree, "link"))
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+        shutil.rmtree(self.other, ignore_errors=True)
+
+    def test_f6_moves_a_tree_to_another_file_system(self):
+        with oxe2e.Session(os.environ["OX_BINARY"], args=["-l", self.dir, "-r", self.other]) as s:
+            screen_shows(s, lambda d: "tree" in left_panel(d), "the panels")
+            s.key("Home", "Down", "F6")
+            screen_shows(s, lambda d: d.find('Move "tree" to') >= 0, "the move dialog")
+            s.key("Return")
+            screen_shows(s, lambda d: "tree" in right_panel(d) and "tree" not in left_panel(d),
+                         "the tree in the other panel")
+            s.key("F10")
+            self.assertEqual(s.confirm_quit(), 0, s.stderr())
+        moved = os.path.join(self.other, "tree")
+        self.assertFalse(os.path.exists(os.path.join(self.dir, "tree")))
+        self.assertEqual(sorted(os.listdir(moved)), ["link", "sub", "top.txt"])
+        with open(os.path.join(moved, "sub", "inner")) as f:
+            self.assertEqual(f.read(), "inner")
+        self.assertEqual(os.stat(os.path.join(moved, "sub", "inner")).st_mode & 0o777, 0o640)
+        self.assertEqual(os.stat(os.path.join(moved, "top.txt")).st_mtime, 1000000000)
+        self.assertEqual(os.readlink(os.path.join(moved, "link")), "top.txt")
+
+
 if __name__ == "__main__":
     unittest.main()
