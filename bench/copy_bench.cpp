@@ -64,6 +64,7 @@ public:
         return r.SetPathTimes(p, t, f);
     }
     int SetPathMode(const std::string& p, mode_t m) override { return r.SetPathMode(p, m); }
+    int SetOwner(const std::string& p, uid_t u, gid_t g) override { return r.SetOwner(p, u, g); }
     int MakeDirectory(const std::string& p, mode_t m) override { return r.MakeDirectory(p, m); }
     int RemoveDirectory(const std::string& p) override { return r.RemoveDirectory(p); }
     int Unlink(const std::string& p) override { return r.Unlink(p); }

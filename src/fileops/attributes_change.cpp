@@ -27,7 +27,7 @@ std::vector<char> LookupBuffer() {
 
 } // namespace
 
-int ChangeAttributes(IFileChanges& fs, IChangeUi& ui, const std::string& path,
+int ChangeAttributes(IFileSystem& fs, IChangeUi& ui, const std::string& path,
                      const TAttributeRequest& request, struct stat* after) {
     struct stat now {};
     const int result = RetryLoop(

@@ -20,7 +20,7 @@ struct TAttributeRequest {
 
 // Result code (0 done, positive skipped, negative cancel); on success
 // `after` (when given) describes the file as it is now.
-[[nodiscard]] int ChangeAttributes(IFileChanges& fs, IChangeUi& ui, const std::string& path,
+[[nodiscard]] int ChangeAttributes(IFileSystem& fs, IChangeUi& ui, const std::string& path,
                                    const TAttributeRequest& request, struct stat* after = nullptr);
 
 // A user or group by name, or by number when no such name exists.

@@ -172,7 +172,7 @@ bool RunAttributesDialog(const std::vector<const entry*>& targets, TAttributeReq
     }
 }
 
-void FileAttributesCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui) {
+void FileAttributesCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui) {
     const std::vector<entry*> targets = ChangeTargets(panel);
     if (targets.empty()) return;
     TAttributeRequest request;

@@ -35,4 +35,4 @@ private:
                                        TAttributeRequest& request);
 
 // The command over the panel's targets; the panel is re-read afterwards.
-void FileAttributesCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui);
+void FileAttributesCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui);

@@ -31,8 +31,7 @@ int CDialogFileOpUi::AskDeleteTree(const Westring& name, bool typedYes) {
 }
 
 bool CDialogFileOpUi::CancelPending() {
-    if (BreakRequest().load() == BreakState::Requested) return true;
-    return Console().IsEscapePending();
+    return m_cancel.Cancelled();
 }
 
 void CDialogFileOpUi::ShowDeleting(const Westring& name) {
@@ -94,13 +93,4 @@ int AskDeleteTreeBox(const Westring& name, bool typedYes) {
     const int code = dialog.Run();
     if (code == 13 || code == 'y') return 'y';
     return code == 'a' ? 'a' : 27;
-}
-
-CBreakGuard::CBreakGuard() {
-    BreakState idle = BreakState::Idle;
-    m_armed = BreakRequest().compare_exchange_strong(idle, BreakState::Armed);
-}
-
-CBreakGuard::~CBreakGuard() {
-    if (m_armed) BreakRequest().store(BreakState::Idle);
 }

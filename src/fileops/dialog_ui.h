@@ -1,11 +1,13 @@
 // The file operations' questions on the screen: IFileOpUi over the dialog
 // toolkit. Questions are message boxes; the non-empty directory question is
 // its own box (the typed "YES" or OK/Cancel/All); Esc waiting in the input
-// or the break request cancels; the "Deleting the file" window shows the
+// or the Break key cancels (the object holds a CCancelGuard, so Break is
+// armed while it lives); the "Deleting the file" window shows the
 // file being deleted, widening for longer names and redrawn at most every
 // few hundredths of a second so deleting many small files costs no time.
 #pragma once
 
+#include "console/cancel_guard.h"
 #include "console/win.h"
 #include "fileops/file_op_ui.h"
 
@@ -27,6 +29,7 @@ public:
 private:
     void DrawDeleting();
 
+    CCancelGuard m_cancel;
     std::unique_ptr<Win> m_deleting;
     int m_deletingWidth = 0;
     std::u32string m_deletingName;
@@ -37,16 +40,3 @@ private:
 // The tree question on its own (the delete command's engine asks it through
 // CDialogFileOpUi): 'y', 'a' or 27.
 int AskDeleteTreeBox(const Westring& name, bool typedYes);
-
-// Arms the break request for a command's life (if nobody else did), so the
-// Break key reaches the command's cancel polling, and disarms it at the end.
-class CBreakGuard {
-public:
-    CBreakGuard();
-    ~CBreakGuard();
-    CBreakGuard(const CBreakGuard&) = delete;
-    CBreakGuard& operator=(const CBreakGuard&) = delete;
-
-private:
-    bool m_armed = false;
-};

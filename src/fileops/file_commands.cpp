@@ -67,7 +67,6 @@ struct TCommand {
     IFileOpUi& ui;
     TFileOpContext ctx;
     CDescriptions descriptions;
-    CBreakGuard breakGuard;
 };
 
 } // namespace

@@ -37,7 +37,7 @@ bool DateFieldsToTime(const TDateFields& fields, int timeMode, time_t& seconds) 
     return true;
 }
 
-int SetFileDate(IFileChanges& fs, IChangeUi& ui, const std::string& path, time_t mtime,
+int SetFileDate(IFileSystem& fs, IChangeUi& ui, const std::string& path, time_t mtime,
                 const struct timespec& now) {
     struct timespec times[2];
     times[0] = now;
@@ -45,5 +45,5 @@ int SetFileDate(IFileChanges& fs, IChangeUi& ui, const std::string& path, time_t
     times[1].tv_sec = mtime;
     times[1].tv_nsec = 0;
     return RetryLoop(
-        ui, [&] { return fs.SetPathTimes(path, times); }, path);
+        ui, [&] { return fs.SetPathTimes(path, times, FollowLinks::Yes); }, path);
 }

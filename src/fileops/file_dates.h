@@ -26,5 +26,5 @@ TDateFields DateFieldsFor(time_t seconds, int timeMode);
 [[nodiscard]] bool DateFieldsToTime(const TDateFields& fields, int timeMode, time_t& seconds);
 
 // Sets the modification time of path to mtime and its access time to now.
-[[nodiscard]] int SetFileDate(IFileChanges& fs, IChangeUi& ui, const std::string& path,
-                              time_t mtime, const struct timespec& now);
+[[nodiscard]] int SetFileDate(IFileSystem& fs, IChangeUi& ui, const std::string& path, time_t mtime,
+                              const struct timespec& now);

@@ -78,7 +78,7 @@ bool RunFileDateDialog(const Westring& subject, int timeMode, int dateOrder, TDa
     }
 }
 
-void FileDateCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui) {
+void FileDateCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui) {
     const std::vector<entry*> targets = ChangeTargets(panel);
     if (targets.empty()) return;
     const bool several = targets.size() > 1 || panel.TaggedCount() > 0;

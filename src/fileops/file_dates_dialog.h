@@ -11,4 +11,4 @@
                                      TDateFields& fields, time_t& chosen);
 
 // The command over the panel's targets; the panel is re-read afterwards.
-void FileDateCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui);
+void FileDateCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui);

@@ -35,7 +35,7 @@ int ShowFileInformation(const std::string& path, bool thousandSep) {
     const int height = static_cast<int>(rows.size()) + 5;
     Dialog dialog(-1, -3, width + 2, height);
     dialog.SetTitle(-1, " File Information ");
-    const Westring shown = ShownName(path);
+    const Westring shown = DisplayName(path);
     dialog.WriteWide(
         1, 0, ShortenPath(std::u32string(shown.Text(), shown.Text() + shown.Length()), width - 2),
         dialog.NormalColour());

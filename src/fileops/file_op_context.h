@@ -8,6 +8,7 @@
 
 #include "fileops/copy_progress.h"
 #include "fileops/descriptions.h"
+#include "fileops/error_box.h"
 #include "fileops/file_op_types.h"
 #include "fileops/file_op_ui.h"
 #include "fileops/file_system.h"
@@ -38,21 +39,6 @@ struct TFileOpContext {
     bool CancelPending();
 };
 
-// The user's view of a byte path (invalid UTF-8 shown byte by byte).
-Westring DisplayName(const std::string& path);
-
-enum class ErrorChoice { Retry, Skip, Cancel };
-
-// The error box shared by every file operation: the message for code (the
-// table of the file operations, else the system's text) with its buttons
-// and the name it shows. OK counts as Skip.
+// The shared error box (error_box.h) with the progress clock stopped.
 ErrorChoice AskAboutError(TFileOpContext& ctx, int code, const std::string& source,
                           const std::string& destination = std::string());
-// The message and button set the error box uses for code; namesDestination
-// tells whether the destination is shown (when one is given).
-struct TErrorBoxText {
-    Westring message;
-    uint8_t buttons;
-    bool namesDestination;
-};
-TErrorBoxText ErrorBoxText(int code);

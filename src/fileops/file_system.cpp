@@ -116,6 +116,9 @@ public:
     int SetPathMode(const std::string& path, mode_t mode) override {
         return Result(::chmod(path.c_str(), mode));
     }
+    int SetOwner(const std::string& path, uid_t owner, gid_t group) override {
+        return Result(::chown(path.c_str(), owner, group));
+    }
 
     int MakeDirectory(const std::string& path, mode_t mode) override {
         return Result(::mkdir(path.c_str(), mode));

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] virtual int SetPathTimes(const std::string& path, const struct timespec times[2],
                                            FollowLinks follow) = 0;
     [[nodiscard]] virtual int SetPathMode(const std::string& path, mode_t mode) = 0;
+    // chown: a link's target changes, as with the mode.
+    [[nodiscard]] virtual int SetOwner(const std::string& path, uid_t owner, gid_t group) = 0;
 
     [[nodiscard]] virtual int MakeDirectory(const std::string& path, mode_t mode) = 0;
     [[nodiscard]] virtual int RemoveDirectory(const std::string& path) = 0;

@@ -45,8 +45,8 @@ std::string CaseOfName(const std::string& name, CaseMode nameMode, CaseMode exte
     return UnescapedBytes(ChangeNameCase(EscapedBytes(name), nameMode, extensionMode));
 }
 
-int CNameCaseChanger::RenameCase(IFileChanges& fs, const std::string& from, const std::string& to) {
-    const int err = fs.RenameNoReplace(from, to);
+int CNameCaseChanger::RenameCase(IFileSystem& fs, const std::string& from, const std::string& to) {
+    const int err = fs.Rename(from, to, ReplaceTarget::No);
     if (err != EEXIST) return err;
     struct stat a {
     }, b{};
@@ -56,13 +56,13 @@ int CNameCaseChanger::RenameCase(IFileChanges& fs, const std::string& from, cons
     int stepAside = EEXIST;
     for (int attempt = 0; attempt < 100 && stepAside == EEXIST; ++attempt) {
         temp = TemporaryName(from, attempt);
-        stepAside = fs.RenameNoReplace(from, temp);
+        stepAside = fs.Rename(from, temp, ReplaceTarget::No);
     }
     if (stepAside != 0) return stepAside;
-    const int last = fs.RenameNoReplace(temp, to);
+    const int last = fs.Rename(temp, to, ReplaceTarget::No);
     if (last == 0) return 0;
     // Put it back; should even that fail, the file stays under temp.
-    (void)fs.RenameNoReplace(temp, from);
+    (void)fs.Rename(temp, from, ReplaceTarget::No);
     return last;
 }
 
@@ -96,12 +96,13 @@ int CNameCaseChanger::Change(const std::string& directory, const std::string& na
 
 int CNameCaseChanger::ChangeContents(const std::string& directory) {
     if (m_progress) m_progress(directory, m_count);
-    std::vector<std::string> names;
+    std::vector<TDirEntry> entries;
     const int r = RetryLoop(
-        m_ui, [&] { return m_fs.ListDirectory(directory, names); }, directory);
+        m_ui, [&] { return m_fs.ListDirectory(directory, entries); }, directory);
     if (r != 0) return r;
     int result = 0;
-    for (const std::string& name : names) {
+    for (const TDirEntry& entry : entries) {
+        const std::string& name = entry.name;
         if (m_ui.CancelPending()) return -1;
         const int item = Change(directory, name);
         if (item < 0) return item;

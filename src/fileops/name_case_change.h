@@ -27,7 +27,7 @@ std::string CaseOfName(const std::string& name, CaseMode nameMode, CaseMode exte
 
 class CNameCaseChanger {
 public:
-    CNameCaseChanger(IFileChanges& fs, IChangeUi& ui, const TCaseSettings& settings)
+    CNameCaseChanger(IFileSystem& fs, IChangeUi& ui, const TCaseSettings& settings)
         : m_fs(fs), m_ui(ui), m_settings(settings) {}
 
     // Called with each directory being processed and the running count.
@@ -42,13 +42,13 @@ public:
     int64_t Count() const { return m_count; }
 
     // rename from -> to without replacing anything (see above); 0 or errno.
-    [[nodiscard]] static int RenameCase(IFileChanges& fs, const std::string& from,
+    [[nodiscard]] static int RenameCase(IFileSystem& fs, const std::string& from,
                                         const std::string& to);
 
 private:
     int ChangeContents(const std::string& directory);
 
-    IFileChanges& m_fs;
+    IFileSystem& m_fs;
     IChangeUi& m_ui;
     TCaseSettings m_settings;
     std::function<void(const std::string&, int64_t)> m_progress;

@@ -20,7 +20,7 @@ std::u32string U32(const Westring& text) {
 }
 
 std::u32string U32Path(const std::string& path) {
-    return U32(ShownName(path));
+    return U32(DisplayName(path));
 }
 
 int ModeIndex(CaseMode mode) {
@@ -136,7 +136,7 @@ bool RunNameCaseDialog(const Westring& subject, TCaseSettings& settings) {
     return true;
 }
 
-void NameCaseCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui) {
+void NameCaseCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui) {
     const std::vector<entry*> targets = ChangeTargets(panel);
     if (targets.empty()) return;
     const bool several = targets.size() > 1 || panel.TaggedCount() > 0;
@@ -172,7 +172,7 @@ void NameCaseCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui) {
     panel.Reread();
     if (!several) {
         const std::string renamed = CaseOfName(cursorName, settings.name, settings.extension);
-        const int index = panel.IndexOf(ShownName(renamed).Text());
+        const int index = panel.IndexOf(DisplayName(renamed).Text());
         if (index >= 0) panel.SetCursor(index);
     }
 }

@@ -13,4 +13,4 @@
 
 // The command over the panel's targets; the panel is re-read afterwards and
 // the cursor follows a renamed entry.
-void NameCaseCommand(CPanel& panel, IFileChanges& fs, IChangeUi& ui);
+void NameCaseCommand(CPanel& panel, IFileSystem& fs, IChangeUi& ui);

@@ -58,7 +58,7 @@ bool RunSymlinkDialog(const Westring& prompt, Westring& destination, bool& relat
     }
 }
 
-void SymlinkCommand(CPanel& active, CPanel& other, IFileChanges& fs, IChangeUi& ui,
+void SymlinkCommand(CPanel& active, CPanel& other, IFileSystem& fs, IChangeUi& ui,
                     const TLinkDialogHooks& hooks) {
     const std::vector<entry*> targets = ChangeTargets(active);
     if (targets.empty()) return;

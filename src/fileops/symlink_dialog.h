@@ -28,5 +28,5 @@ Westring LinkPrompt(const Westring& name, int count);
 
 // The command: links to the targets of `active` placed as typed; both
 // panels are re-read afterwards.
-void SymlinkCommand(CPanel& active, CPanel& other, IFileChanges& fs, IChangeUi& ui,
+void SymlinkCommand(CPanel& active, CPanel& other, IFileSystem& fs, IChangeUi& ui,
                     const TLinkDialogHooks& hooks);

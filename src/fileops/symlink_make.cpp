@@ -40,7 +40,7 @@ std::string LinkTextFor(const std::string& linkPath, const std::string& target, 
     return RelativeLinkTarget(Physical(DirectoryOf(linkPath)), targetPath);
 }
 
-int MakeOneLink(IFileChanges& fs, IChangeUi& ui, const std::string& linkPath,
+int MakeOneLink(IFileSystem& fs, IChangeUi& ui, const std::string& linkPath,
                 const std::string& target, LinkTarget kind) {
     const std::string text = LinkTextFor(linkPath, target, kind);
     const int r = RetryLoop(
@@ -48,7 +48,7 @@ int MakeOneLink(IFileChanges& fs, IChangeUi& ui, const std::string& linkPath,
     return r < 0 ? 0 : 1;
 }
 
-bool MakeLinks(IFileChanges& fs, IChangeUi& ui, const std::vector<std::string>& targets,
+bool MakeLinks(IFileSystem& fs, IChangeUi& ui, const std::vector<std::string>& targets,
                const std::string& destination, const std::string& baseDirectory, LinkTarget kind,
                LinkPlacement placement) {
     if (targets.empty()) return false;
@@ -56,7 +56,7 @@ bool MakeLinks(IFileChanges& fs, IChangeUi& ui, const std::vector<std::string>& 
     struct stat st {};
     const bool isDirectory = fs.Stat(where, st) == 0 && S_ISDIR(st.st_mode);
     if ((placement == LinkPlacement::IntoDirectory || targets.size() > 1) && !isDirectory) {
-        ui.Tell(kLinkNeedsDirectory, ShownName(where));
+        ui.Tell(kLinkNeedsDirectory, DisplayName(where));
         return false;
     }
     for (const std::string& target : targets) {

@@ -16,7 +16,7 @@ enum class LinkTarget { Absolute, Relative };
 std::string LinkTextFor(const std::string& linkPath, const std::string& target, LinkTarget kind);
 
 // 1 when done or skipped, 0 when cancelled.
-[[nodiscard]] int MakeOneLink(IFileChanges& fs, IChangeUi& ui, const std::string& linkPath,
+[[nodiscard]] int MakeOneLink(IFileSystem& fs, IChangeUi& ui, const std::string& linkPath,
                               const std::string& target, LinkTarget kind);
 
 inline constexpr const wchar_t* kLinkNeedsDirectory = L"Destination must be a valid directory";
@@ -29,6 +29,6 @@ enum class LinkPlacement { IntoDirectory, AsNamed };
 // said; IntoDirectory needs an existing directory, otherwise nothing is
 // made. A relative destination is taken from baseDirectory. Stops at a
 // cancel; false when nothing could start (the message was shown).
-bool MakeLinks(IFileChanges& fs, IChangeUi& ui, const std::vector<std::string>& targets,
+bool MakeLinks(IFileSystem& fs, IChangeUi& ui, const std::vector<std::string>& targets,
                const std::string& destination, const std::string& baseDirectory, LinkTarget kind,
                LinkPlacement placement);

@@ -44,15 +44,14 @@ void FollowChange(CMainLoop& shell) {
     shell.RequestRedraw();
 }
 
-using TPanelCommand = void (*)(CPanel&, IFileChanges&, IChangeUi&);
+using TPanelCommand = void (*)(CPanel&, IFileSystem&, IChangeUi&);
 
 TCommand Changing(TPanelCommand command) {
     return [command](const TCommandCall& c) {
         CFilePanel* panel = CommandPanel(c.shell);
         if (!panel) return;
         CDialogChangeUi ui;
-        const CBreakArm arm;
-        command(panel->Model(), RealFileChanges(), ui);
+        command(panel->Model(), RealFileSystem(), ui);
         FollowChange(c.shell);
     };
 }
@@ -85,8 +84,7 @@ void Links(CMainLoop& shell) {
     };
     hooks.pickFromHistory = [] { return DirectoryHistoryPopup(); };
     CDialogChangeUi ui;
-    const CBreakArm arm;
-    SymlinkCommand(panel->Model(), shell.Passive().Model(), RealFileChanges(), ui, hooks);
+    SymlinkCommand(panel->Model(), shell.Passive().Model(), RealFileSystem(), ui, hooks);
     for (int side = 0; side < 2; ++side)
         shell.Panel(side).ModelReread();
     shell.RequestRedraw();

@@ -3,21 +3,35 @@
 // text, to copy or rename in place), F7 make directory, F8 delete and
 // Shift+F8 delete by name. The Files menu carries the same codes. After
 // each, both panels are read again; the directory tree hears of
-// directories that went or moved.
+// directories that went or moved. The commands work on files of the file
+// system only: a panel showing an archive has paths inside the archive that
+// name nothing (or something else) on disk, so those panels are left to the
+// archive commands (the branches below are where they go).
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
 
 #include "fileops/file_commands.h"
 #include "fileops/tree_data_notify.h"
+#include "panels/location.h"
 #include "panels/tree.h"
 
 namespace {
+
+bool ActiveIsLocal(CMainLoop& shell) {
+    return IsLocal(shell.Active().Model().Location());
+}
+
+// The other panel shows the members of an archive.
+bool PassiveIsArchive(CMainLoop& shell) {
+    CFilePanel& other = shell.Passive();
+    return other.Type() == kTypeFiles && !other.ShowsTree() && !IsLocal(other.Model().Location());
+}
 
 // Where the other panel would receive files: its directory (the one under
 // the tree's cursor in the tree style), or nothing when it shows no files.
 Westring Target(CMainLoop& shell) {
     CFilePanel& other = shell.Passive();
-    if (other.Type() != kTypeFiles) return Westring();
+    if (other.Type() != kTypeFiles || PassiveIsArchive(shell)) return Westring();
     if (other.ShowsTree()) return other.TreeDirectory();
     return other.Model().Directory();
 }
@@ -45,6 +59,11 @@ void Finish(CMainLoop& shell, bool changed) {
 
 void Copy(CMainLoop& shell, Operation op, bool inPlace) {
     if (!FilesAtHand(shell)) return;
+    // Members of an archive are extracted, not copied as disk files.
+    if (!ActiveIsLocal(shell)) return;
+    // Adding files to the archive the other panel shows is the archive
+    // commands' work.
+    if (!inPlace && PassiveIsArchive(shell)) return;
     CPanel& panel = shell.Active().Model();
     const entry* current = panel.At(panel.Cursor());
     const Westring own = current && !current->IsParent() ? Westring(current->name) : Westring();
@@ -55,7 +74,7 @@ void Copy(CMainLoop& shell, Operation op, bool inPlace) {
 }
 
 void Delete(CMainLoop& shell, bool byName) {
-    if (!FilesAtHand(shell)) return;
+    if (!FilesAtHand(shell) || !ActiveIsLocal(shell)) return;
     CTreeDataNotify notify(KnownTree());
     const TFileCommandEnv env = Environment(shell, notify);
     CPanel& panel = shell.Active().Model();
@@ -63,7 +82,7 @@ void Delete(CMainLoop& shell, bool byName) {
 }
 
 void MakeDirectory(CMainLoop& shell) {
-    if (!FilesAtHand(shell)) return;
+    if (!FilesAtHand(shell) || !ActiveIsLocal(shell)) return;
     CTreeDataNotify notify(KnownTree());
     Westring made;
     const bool changed =

@@ -1,6 +1,8 @@
 """Directory compare in the real window: Ctrl+K opens the dialog, Enter
 tags the files that differ in both panels (the newer one, and those on one
-side only), and the status lines count them."""
+side only), and the status lines count them; F5 then copies the left
+panel's differences to the right one, replacing the older file after the
+overwrite question."""
 
 import os
 import subprocess
@@ -60,6 +62,23 @@ class CompareTest(unittest.TestCase):
             self.assertGreater(newer, 0, "\n".join(d.rows))
             self.assertGreater(same, 0, "\n".join(d.rows))
             self.assertNotEqual(d.attr(1, newer), d.attr(1, same))
+
+            s.key("F5")
+            d = s.wait_for_screen("the copy dialog", lambda d: d.find("Copy 2 files to") >= 0)
+            self.assertGreaterEqual(d.find(right), 0)
+            s.key("Return")
+            s.wait_for_screen("the overwrite question",
+                              lambda d: d.find("File already exists, Overwrite?") >= 0
+                              and d.find("newer.txt") >= 0)
+            s.key("Return")
+            d = s.wait_for_screen("the copies in the right panel",
+                                  lambda d: "mine.txt" in "".join(r[40:] for r in d.rows[1:22])
+                                  and d.find("4 bytes in 2 selected files") < 0)
+            for name, text in (("mine.txt", "m"), ("newer.txt", "new"), ("same.txt", "s"),
+                               ("yours.txt", "yy")):
+                with open(os.path.join(right, name)) as f:
+                    self.assertEqual(f.read(), text, name)
+            self.assertEqual(os.stat(os.path.join(right, "newer.txt")).st_mtime, 2000)
             s.key("F10")
             s.confirm_quit()
 

@@ -22,9 +22,9 @@ TEST(AttributesChange, SetsTheModeAndReportsTheNewState) {
     CTempDir dir;
     WriteFile(dir / "f", "x");
     chmod((dir / "f").c_str(), 0600);
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     struct stat after {};
-    EXPECT_EQ(ChangeAttributes(RealFileChanges(), ui, dir / "f", Digits(7, 5, 5, 0600), &after), 0);
+    EXPECT_EQ(ChangeAttributes(RealFileSystem(), ui, dir / "f", Digits(7, 5, 5, 0600), &after), 0);
     EXPECT_EQ(ModeOf(dir / "f"), 0755u);
     EXPECT_EQ(after.st_mode & 07777, 0755u);
     EXPECT_TRUE(ui.asked.empty());
@@ -38,9 +38,9 @@ TEST(AttributesChange, SeveralFilesKeepTheirOwnBitsWhereLeftAsIs) {
     chmod((dir / "b").c_str(), 0755);
     TAttributeRequest request; // every state "leave"
     request.owner = 65534;
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     for (const char* name : {"a", "b"})
-        EXPECT_EQ(ChangeAttributes(RealFileChanges(), ui, dir / name, request), 0);
+        EXPECT_EQ(ChangeAttributes(RealFileSystem(), ui, dir / name, request), 0);
     EXPECT_EQ(ModeOf(dir / "a"), 0640u);
     EXPECT_EQ(ModeOf(dir / "b"), 0755u);
     struct stat st {};
@@ -57,20 +57,20 @@ TEST(AttributesChange, SetIdBitsSurviveAChangeOfOwner) {
     TAttributeRequest request;
     request.grid = CAttributeGrid::ForOne(04755);
     request.owner = 65534;
-    CScriptedUi ui;
-    EXPECT_EQ(ChangeAttributes(RealFileChanges(), ui, dir / "tool", request), 0);
+    CScriptedChangeUi ui;
+    EXPECT_EQ(ChangeAttributes(RealFileSystem(), ui, dir / "tool", request), 0);
     EXPECT_EQ(ModeOf(dir / "tool"), 04755u);
 }
 
 TEST(AttributesChange, VanishedFileIsReportedAndSkipped) {
     CTempDir dir;
     WriteFile(dir / "gone", "x");
-    CFaultyFs fs;
+    CFaultFs fs;
     // The file goes between the dialog and the change.
     fs.before = [&](FsCall, const std::string& path) {
         if (path == dir / "gone") unlink(path.c_str());
     };
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     EXPECT_EQ(ChangeAttributes(fs, ui, dir / "gone", Digits(7, 7, 7, 0644)), ENOENT);
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].code, ENOENT);
@@ -85,26 +85,26 @@ TEST(AttributesChange, RefusedChownLeavesTheModeAloneRetryAndCancel) {
     TAttributeRequest request = Digits(6, 0, 0, 0644);
     request.owner = 65534;
     {
-        CFaultyFs fs;
-        fs.Inject(FsCall::SetOwner, EPERM);
-        CScriptedUi ui; // Skip
+        CFaultFs fs;
+        fs.faults.push_back({FsCall::SetOwner, "", EPERM, 0, -1});
+        CScriptedChangeUi ui; // Skip
         EXPECT_EQ(ChangeAttributes(fs, ui, dir / "f", request), EPERM);
         EXPECT_EQ(ModeOf(dir / "f"), 0644u) << "chmod must not follow a refused chown";
     }
     {
-        CFaultyFs fs;
-        fs.Inject(FsCall::SetOwner, EPERM, 1);
-        CScriptedUi ui;
-        ui.answers = {ChangeChoice::Retry};
+        CFaultFs fs;
+        fs.faults.push_back({FsCall::SetOwner, "", EPERM, 0, 1});
+        CScriptedChangeUi ui;
+        ui.answers = {ErrorChoice::Retry};
         EXPECT_EQ(ChangeAttributes(fs, ui, dir / "f", request), 0);
         EXPECT_EQ(ModeOf(dir / "f"), 0600u);
         EXPECT_EQ(ui.asked.size(), 1u);
     }
     {
-        CFaultyFs fs;
-        fs.Inject(FsCall::SetPathMode, EACCES);
-        CScriptedUi ui;
-        ui.answers = {ChangeChoice::Cancel};
+        CFaultFs fs;
+        fs.faults.push_back({FsCall::SetMode, "", EACCES, 0, -1});
+        CScriptedChangeUi ui;
+        ui.answers = {ErrorChoice::Cancel};
         EXPECT_LT(ChangeAttributes(fs, ui, dir / "f", Digits(7, 7, 7, 0600)), 0);
         EXPECT_EQ(ModeOf(dir / "f"), 0600u);
     }
@@ -116,8 +116,8 @@ TEST(AttributesChange, AnotherUsersFileIsRefusedBySystem) {
     chmod((dir / "roots").c_str(), 0644);
     chmod(dir.Path().c_str(), 0755);
     const int status = RunAsNobody([&] {
-        CScriptedUi ui;
-        const int r = ChangeAttributes(RealFileChanges(), ui, dir / "roots", Digits(7, 7, 7, 0644));
+        CScriptedChangeUi ui;
+        const int r = ChangeAttributes(RealFileSystem(), ui, dir / "roots", Digits(7, 7, 7, 0644));
         return r == EPERM && ui.asked.size() == 1 && ui.asked[0].code == EPERM ? 0 : 1;
     });
     EXPECT_EQ(status, 0);

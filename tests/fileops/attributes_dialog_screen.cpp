@@ -11,7 +11,7 @@ TEST_F(FileDialogScreenTest, AttributesDigitsOnTheRowsOfOneFile) {
     CursorOn(L"script.sh");
     // Up to the first row is where the dialog starts; 7, Down, 5, Down, 5.
     Script("7<Down>5<Down>5", "<Enter>");
-    FileAttributesCommand(m_panel, RealFileChanges(), m_ui);
+    FileAttributesCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("File  Attributes")) << m_seen;
     EXPECT_TRUE(Seen("R   W   X   S")) << m_seen;
     EXPECT_TRUE(Seen("User    [X] [X] [X] [ ]")) << m_seen;
@@ -29,7 +29,7 @@ TEST_F(FileDialogScreenTest, AttributesLettersAndEscape) {
     CursorOn(L"f");
     // x on the user row, X (all rows) from the group row, then Esc: nothing.
     Script("x<Down>X", "<Esc>");
-    FileAttributesCommand(m_panel, RealFileChanges(), m_ui);
+    FileAttributesCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("User    [X] [X] [X] [ ]")) << m_seen;
     EXPECT_TRUE(Seen("Other   [X] [ ] [X] [ ]")) << m_seen;
     EXPECT_EQ(ModeOf(m_dir / "f"), 0644u);
@@ -44,7 +44,7 @@ TEST_F(FileDialogScreenTest, AttributesOfTaggedFilesLeftAsIsChangeOnlyTheOwner) 
     Tag({L"a", L"b"});
     // To the owner field, replace "root" by "nobody".
     Script("<Tab><End><Backspace><Backspace><Backspace><Backspace>nobody", "<Enter>");
-    FileAttributesCommand(m_panel, RealFileChanges(), m_ui);
+    FileAttributesCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("User    [?] [?] [?] [?]")) << m_seen;
     EXPECT_EQ(ModeOf(m_dir / "a"), 0640u);
     EXPECT_EQ(ModeOf(m_dir / "b"), 0751u);
@@ -63,7 +63,7 @@ TEST_F(FileDialogScreenTest, AttributesInvalidUserKeepsTheDialogOpen) {
     CursorOn(L"f");
     Script("0<Tab><End><Backspace><Backspace><Backspace><Backspace>nosuchuser<Enter>",
            "<Enter><Esc>");
-    FileAttributesCommand(m_panel, RealFileChanges(), m_ui);
+    FileAttributesCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("Invalid user")) << m_seen;
     EXPECT_TRUE(Seen("nosuchuser")) << m_seen;
     EXPECT_EQ(ModeOf(m_dir / "f"), 0644u) << "nothing changes";

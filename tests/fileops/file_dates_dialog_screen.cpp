@@ -27,7 +27,7 @@ TEST_F(FileDialogScreenTest, DateOfOneFileIn24HourMode) {
     FilterDateFormat() = {2, L'-'};
     // Year field first: change the year to 2021 and the hour to 08.
     Script("", "<End><Backspace><Backspace>21<Tab><Tab><Tab><End><Backspace><Backspace>08<Enter>");
-    FileDateCommand(m_panel, RealFileChanges(), m_ui);
+    FileDateCommand(m_panel, RealFileSystem(), m_ui);
     FilterDateFormat() = saved;
     EXPECT_TRUE(Seen("Change date of")) << m_seen;
     EXPECT_TRUE(Seen("Date   2023 -11 -14")) << m_seen;
@@ -49,7 +49,7 @@ TEST_F(FileDialogScreenTest, DateInvalidKeepsTheDialogOpenThen12HourPm) {
     Script("<End><Backspace><Backspace>31<Tab><End><Backspace><Backspace>02<Enter>",
            "<Enter><Home><Del><Del>28<Tab><Tab><Tab><End><Backspace><Backspace>1<Tab><Tab><Tab>"
            "<Down><Enter>");
-    FileDateCommand(m_panel, RealFileChanges(), m_ui);
+    FileDateCommand(m_panel, RealFileSystem(), m_ui);
     FilterDateFormat() = saved;
     EXPECT_TRUE(Seen("Invalid date")) << m_seen;
     // 28.02.2000 1 pm

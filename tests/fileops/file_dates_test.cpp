@@ -49,9 +49,9 @@ TEST(FileDates, DatesAndTimesThatDoNotExist) {
 TEST(FileDates, SetsModificationTimeAndAccessTimeNow) {
     CTempDir dir;
     WriteFile(dir / "f", "x");
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     const struct timespec now = {1700000000, 123456789};
-    EXPECT_EQ(SetFileDate(RealFileChanges(), ui, dir / "f", 946684800, now), 0);
+    EXPECT_EQ(SetFileDate(RealFileSystem(), ui, dir / "f", 946684800, now), 0);
     struct stat st {};
     ASSERT_EQ(stat((dir / "f").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_sec, 946684800);
@@ -65,9 +65,9 @@ TEST(FileDates, VanishedAndRefusedFilesKeepTheirTimes) {
     WriteFile(dir / "keep", "x");
     struct stat before {};
     ASSERT_EQ(stat((dir / "keep").c_str(), &before), 0);
-    CFaultyFs fs;
-    fs.Inject(FsCall::SetPathTimes, EACCES, -1, dir / "keep");
-    CScriptedUi ui;
+    CFaultFs fs;
+    fs.faults.push_back({FsCall::SetTimes, dir / "keep", EACCES, 0, -1});
+    CScriptedChangeUi ui;
     const struct timespec now = {1700000000, 0};
     EXPECT_EQ(SetFileDate(fs, ui, dir / "keep", 946684800, now), EACCES);
     EXPECT_EQ(SetFileDate(fs, ui, dir / "missing", 946684800, now), ENOENT);

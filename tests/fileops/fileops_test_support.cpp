@@ -257,6 +257,10 @@ int CFaultFs::SetPathMode(const std::string& path, mode_t mode) {
     OX_FAULT(FsCall::SetMode, path);
     return m_real.SetPathMode(path, mode);
 }
+int CFaultFs::SetOwner(const std::string& path, uid_t owner, gid_t group) {
+    OX_FAULT(FsCall::SetOwner, path);
+    return m_real.SetOwner(path, owner, group);
+}
 int CFaultFs::MakeDirectory(const std::string& path, mode_t mode) {
     OX_FAULT(FsCall::MakeDirectory, path);
     return m_real.MakeDirectory(path, mode);

@@ -86,6 +86,7 @@ enum class FsCall {
     WriteAccess,
     List,
     SetMode,
+    SetOwner,
     SetTimes,
     SeekData,
     Truncate,
@@ -134,6 +135,7 @@ public:
     int SetPathTimes(const std::string& path, const struct timespec times[2],
                      FollowLinks follow) override;
     int SetPathMode(const std::string& path, mode_t mode) override;
+    int SetOwner(const std::string& path, uid_t owner, gid_t group) override;
     int MakeDirectory(const std::string& path, mode_t mode) override;
     int RemoveDirectory(const std::string& path) override;
     int Unlink(const std::string& path) override;
@@ -145,8 +147,11 @@ public:
     int RealPath(const std::string& path, std::string& resolved) override;
     int ListDirectory(const std::string& path, std::vector<TDirEntry>& names) override;
 
-private:
+protected:
+    // The injected error for a call on path, or 0.
     int Check(FsCall call, const std::string& path);
+
+private:
     std::string PathOf(int fd) const;
 
     IFileSystem& m_real = RealFileSystem();

@@ -11,8 +11,11 @@
 namespace {
 
 std::vector<std::string> Names(const std::string& dir) {
+    std::vector<TDirEntry> entries;
+    (void)RealFileSystem().ListDirectory(dir, entries);
     std::vector<std::string> names;
-    (void)RealFileChanges().ListDirectory(dir, names);
+    for (const TDirEntry& e : entries)
+        names.push_back(e.name);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -25,16 +28,18 @@ std::string Lower(std::string s) {
 
 // A directory that ignores case, as a FAT or case-folding file system does:
 // a name reaches the entry whose name equals it ignoring case.
-class CCaseInsensitiveFs : public CFaultyFs {
+class CCaseInsensitiveFs : public CFaultFs {
 public:
     int Lstat(const std::string& p, struct stat& st) override {
-        return RealFileChanges().Lstat(Resolve(p), st);
+        return RealFileSystem().Lstat(Resolve(p), st);
     }
-    int RenameNoReplace(const std::string& from, const std::string& to) override {
-        if (int e = Fault(FsCall::Rename, to)) return e;
+    // Faults are looked up by the new name.
+    int Rename(const std::string& from, const std::string& to, ReplaceTarget replace) override {
+        if (int e = Check(FsCall::Rename, to)) return e;
         struct stat st;
-        if (RealFileChanges().Lstat(Resolve(to), st) == 0) return EEXIST;
-        return RealFileChanges().RenameNoReplace(Resolve(from), to);
+        if (replace == ReplaceTarget::No && RealFileSystem().Lstat(Resolve(to), st) == 0)
+            return EEXIST;
+        return RealFileSystem().Rename(Resolve(from), to, replace);
     }
 
 private:
@@ -60,8 +65,8 @@ TCaseSettings Lowering() {
 TEST(NameCaseChange, RenamesAndCountsEntries) {
     CTempDir dir;
     WriteFile(dir / "READ.ME", "1");
-    CScriptedUi ui;
-    CNameCaseChanger changer(RealFileChanges(), ui, Lowering());
+    CScriptedChangeUi ui;
+    CNameCaseChanger changer(RealFileSystem(), ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "READ.ME"), 0);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"read.me"});
     EXPECT_EQ(ReadFile(dir / "read.me"), "1");
@@ -72,8 +77,8 @@ TEST(NameCaseChange, NeverReplacesAnotherFileOfTheNewName) {
     CTempDir dir;
     WriteFile(dir / "NOTES.TXT", "upper");
     WriteFile(dir / "notes.txt", "lower");
-    CScriptedUi ui;
-    CNameCaseChanger changer(RealFileChanges(), ui, Lowering());
+    CScriptedChangeUi ui;
+    CNameCaseChanger changer(RealFileSystem(), ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "NOTES.TXT"), EEXIST);
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].code, EEXIST);
@@ -88,8 +93,8 @@ TEST(NameCaseChange, HardLinksOfOneFileKeepBothNames) {
     CTempDir dir;
     WriteFile(dir / "DATA", "d");
     ASSERT_EQ(link((dir / "DATA").c_str(), (dir / "data").c_str()), 0);
-    CScriptedUi ui;
-    CNameCaseChanger changer(RealFileChanges(), ui, Lowering());
+    CScriptedChangeUi ui;
+    CNameCaseChanger changer(RealFileSystem(), ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "DATA"), EEXIST);
     EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"DATA", "data"}));
 }
@@ -98,7 +103,7 @@ TEST(NameCaseChange, CaseInsensitiveFileSystemGoesThroughATemporaryName) {
     CTempDir dir;
     WriteFile(dir / "Report.DOC", "content");
     CCaseInsensitiveFs fs;
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     CNameCaseChanger changer(fs, ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "Report.DOC"), 0);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.doc"});
@@ -110,8 +115,8 @@ TEST(NameCaseChange, FailedLastStepPutsTheOldNameBack) {
     CTempDir dir;
     WriteFile(dir / "Report.DOC", "content");
     CCaseInsensitiveFs fs;
-    fs.Inject(FsCall::Rename, EIO, 1, dir / "report.doc");
-    CScriptedUi ui; // Skip
+    fs.faults.push_back({FsCall::Rename, dir / "report.doc", EIO, 0, 1});
+    CScriptedChangeUi ui; // Skip
     CNameCaseChanger changer(fs, ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "Report.DOC"), EIO);
     EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"Report.DOC"});
@@ -120,8 +125,8 @@ TEST(NameCaseChange, FailedLastStepPutsTheOldNameBack) {
 
 TEST(NameCaseChange, VanishedEntryIsReported) {
     CTempDir dir;
-    CScriptedUi ui;
-    CNameCaseChanger changer(RealFileChanges(), ui, Lowering());
+    CScriptedChangeUi ui;
+    CNameCaseChanger changer(RealFileSystem(), ui, Lowering());
     EXPECT_EQ(changer.Change(dir.Path(), "GONE"), ENOENT);
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].code, ENOENT);
@@ -152,8 +157,8 @@ TEST(NameCaseChange, RecursionAndTheDirectoryAndFileSwitches) {
         s.recurse = c.recurse;
         s.directories = c.directories;
         s.files = c.files;
-        CScriptedUi ui;
-        CNameCaseChanger changer(RealFileChanges(), ui, s);
+        CScriptedChangeUi ui;
+        CNameCaseChanger changer(RealFileSystem(), ui, s);
         EXPECT_EQ(changer.Change(dir.Path(), "TOP"), 0);
         const std::string top = dir / c.top;
         const auto subName = std::find_if(c.inTop.begin(), c.inTop.end(),
@@ -174,10 +179,10 @@ TEST(NameCaseChange, RecursingReportsProgressAndStopsOnCancel) {
         WriteFile(dir / (std::string("TOP/") + n), n);
     TCaseSettings s = Lowering();
     s.recurse = true;
-    CScriptedUi ui;
+    CScriptedChangeUi ui;
     ui.cancelAfterPolls = 2;
     std::vector<int64_t> counts;
-    CNameCaseChanger changer(RealFileChanges(), ui, s);
+    CNameCaseChanger changer(RealFileSystem(), ui, s);
     changer.SetProgress([&](const std::string& d, int64_t n) {
         EXPECT_EQ(d, dir / "top");
         counts.push_back(n);

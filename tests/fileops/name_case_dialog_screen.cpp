@@ -10,7 +10,7 @@ TEST_F(FileDialogScreenTest, CaseOfOneFileUpperNameLowerExtension) {
     Options().CaseMod = "ll";
     // Alt+U: name Upper; the extension stays Lower.
     Script("<Alt-U>", "<Enter>");
-    NameCaseCommand(m_panel, RealFileChanges(), m_ui);
+    NameCaseCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("Change case of")) << m_seen;
     EXPECT_TRUE(Seen("Notes.Txt")) << m_seen;
     for (const char* label : {"Name", "Extension", "Lower", "Upper", "Mixed", "None",
@@ -30,7 +30,7 @@ TEST_F(FileDialogScreenTest, CaseOfTaggedFilesMixedAndEscape) {
     ReadPanel();
     Tag({L"o'brien's file", L"WE'LL.TXT"});
     Script("<Alt-M><Alt-E>", "<Enter>");
-    NameCaseCommand(m_panel, RealFileChanges(), m_ui);
+    NameCaseCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("2 files")) << m_seen;
     EXPECT_TRUE(Exists(m_dir / "O'Brien's File"));
     EXPECT_TRUE(Exists(m_dir / "We'll.TXT"));
@@ -38,7 +38,7 @@ TEST_F(FileDialogScreenTest, CaseOfTaggedFilesMixedAndEscape) {
     EXPECT_STREQ(Options().CaseMod.Text(), "mn");
 
     Script("<Alt-U>", "<Esc>");
-    NameCaseCommand(m_panel, RealFileChanges(), m_ui);
+    NameCaseCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Exists(m_dir / "O'Brien's File")) << "Esc changes nothing";
     EXPECT_STREQ(Options().CaseMod.Text(), "mn");
 }
@@ -50,7 +50,7 @@ TEST_F(FileDialogScreenTest, CaseRefusedForANameTakenByAnotherFile) {
     CursorOn(L"A.TXT");
     Options().CaseMod = "ll";
     Script("<Enter>", "<Alt-S>");
-    NameCaseCommand(m_panel, RealFileChanges(), m_ui);
+    NameCaseCommand(m_panel, RealFileSystem(), m_ui);
     EXPECT_TRUE(Seen("File exists")) << m_seen;
     EXPECT_TRUE(Seen("Retry")) << m_seen;
     EXPECT_EQ(ReadFile(m_dir / "A.TXT"), "upper");

@@ -18,7 +18,7 @@ TEST_F(FileDialogScreenTest, LinkToOneEntryRelative) {
     CursorOn(L"file");
     Options().RelativeLinks = false;
     Script("<Tab><Space>", "<Enter>");
-    SymlinkCommand(m_panel, other, RealFileChanges(), m_ui, {});
+    SymlinkCommand(m_panel, other, RealFileSystem(), m_ui, {});
     EXPECT_TRUE(Seen("Make symbolic link to \"file\" as")) << m_seen;
     EXPECT_TRUE(Seen((m_dir / "dst").c_str())) << m_seen;
     EXPECT_TRUE(Seen("[X]  Relative Link")) << m_seen;
@@ -41,11 +41,11 @@ TEST_F(FileDialogScreenTest, LinksToThreeEntriesNeedADirectory) {
     other.SetEvents(&m_events);
     other.Reread(Westring((m_dir / "plain").c_str()));
     Script("<Home><Ctrl-End>" + (m_dir / "plain") + "<Enter>", "<Enter>");
-    SymlinkCommand(m_panel, other, RealFileChanges(), m_ui, {});
+    SymlinkCommand(m_panel, other, RealFileSystem(), m_ui, {});
     EXPECT_TRUE(Seen("Destination must be a valid directory")) << m_seen;
     EXPECT_EQ(ReadFile(m_dir / "plain"), "p");
-    std::vector<std::string> names;
-    ASSERT_EQ(RealFileChanges().ListDirectory(m_dir.Path(), names), 0);
+    std::vector<TDirEntry> names;
+    ASSERT_EQ(RealFileSystem().ListDirectory(m_dir.Path(), names), 0);
     EXPECT_EQ(names.size(), 4u);
 }
 

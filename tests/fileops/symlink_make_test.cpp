@@ -23,12 +23,12 @@ TEST(SymlinkMake, AbsoluteAndRelativeLinksReachTheTarget) {
     ASSERT_EQ(mkdir((dir / "a/b").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((dir / "x").c_str(), 0755), 0);
     WriteFile(dir / "x/y", "target");
-    CScriptedUi ui;
-    EXPECT_EQ(
-        MakeOneLink(RealFileChanges(), ui, dir / "a/b/abs", dir / "x/y", LinkTarget::Absolute), 1);
-    EXPECT_EQ(
-        MakeOneLink(RealFileChanges(), ui, dir / "a/b/rel", dir / "x/y", LinkTarget::Relative), 1);
-    EXPECT_EQ(MakeOneLink(RealFileChanges(), ui, dir / "x/same", dir / "x/y", LinkTarget::Relative),
+    CScriptedChangeUi ui;
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "a/b/abs", dir / "x/y", LinkTarget::Absolute),
+              1);
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "a/b/rel", dir / "x/y", LinkTarget::Relative),
+              1);
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "x/same", dir / "x/y", LinkTarget::Relative),
               1);
     EXPECT_EQ(LinkText(dir / "a/b/abs"), dir / "x/y");
     EXPECT_EQ(LinkText(dir / "a/b/rel"), "../../x/y");
@@ -46,8 +46,8 @@ TEST(SymlinkMake, RelativeLinkInALinkedDirectoryStillReachesTheTarget) {
     ASSERT_EQ(mkdir((dir / "deep/er").c_str(), 0755), 0);
     ASSERT_EQ(symlink((dir / "deep/er").c_str(), (dir / "in").c_str()), 0);
     WriteFile(dir / "file", "reached");
-    CScriptedUi ui;
-    EXPECT_EQ(MakeOneLink(RealFileChanges(), ui, dir / "in/l", dir / "file", LinkTarget::Relative),
+    CScriptedChangeUi ui;
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "in/l", dir / "file", LinkTarget::Relative),
               1);
     EXPECT_EQ(LinkText(dir / "deep/er/l"), "../../file");
     EXPECT_EQ(ReadFile(dir / "in/l"), "reached");
@@ -57,15 +57,15 @@ TEST(SymlinkMake, ExistingLinkNameGoesToTheErrorBox) {
     CTempDir dir;
     WriteFile(dir / "t", "t");
     WriteFile(dir / "busy", "old");
-    CScriptedUi ui;
-    EXPECT_EQ(MakeOneLink(RealFileChanges(), ui, dir / "busy", dir / "t", LinkTarget::Absolute), 1);
+    CScriptedChangeUi ui;
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "busy", dir / "t", LinkTarget::Absolute), 1);
     ASSERT_EQ(ui.asked.size(), 1u);
     EXPECT_EQ(ui.asked[0].code, EEXIST);
     EXPECT_NE(ui.asked[0].source.find(dir / "busy"), std::string::npos);
     EXPECT_NE(ui.asked[0].source.find(dir / "t"), std::string::npos) << "names the target too";
     EXPECT_EQ(ReadFile(dir / "busy"), "old");
-    ui.answers = {ChangeChoice::Cancel};
-    EXPECT_EQ(MakeOneLink(RealFileChanges(), ui, dir / "busy", dir / "t", LinkTarget::Absolute), 0);
+    ui.answers = {ErrorChoice::Cancel};
+    EXPECT_EQ(MakeOneLink(RealFileSystem(), ui, dir / "busy", dir / "t", LinkTarget::Absolute), 0);
 }
 
 TEST(SymlinkMake, SeveralEntriesGoIntoADirectoryOnly) {
@@ -79,23 +79,23 @@ TEST(SymlinkMake, SeveralEntriesGoIntoADirectoryOnly) {
     }
     WriteFile(dir / "plain", "p");
     {
-        CScriptedUi ui;
-        EXPECT_FALSE(MakeLinks(RealFileChanges(), ui, targets, "plain", dir.Path(),
+        CScriptedChangeUi ui;
+        EXPECT_FALSE(MakeLinks(RealFileSystem(), ui, targets, "plain", dir.Path(),
                                LinkTarget::Absolute, LinkPlacement::IntoDirectory));
         ASSERT_EQ(ui.told.size(), 1u);
         EXPECT_EQ(ui.told[0], L"Destination must be a valid directory");
         EXPECT_EQ(ReadFile(dir / "plain"), "p");
-        EXPECT_FALSE(MakeLinks(RealFileChanges(), ui, {targets[0]}, "nowhere", dir.Path(),
+        EXPECT_FALSE(MakeLinks(RealFileSystem(), ui, {targets[0]}, "nowhere", dir.Path(),
                                LinkTarget::Absolute, LinkPlacement::IntoDirectory));
         EXPECT_FALSE(Exists(dir / "nowhere"));
     }
     {
         // The second link cannot be made and the user cancels: the third is
         // not tried.
-        CFaultyFs fs;
-        fs.Inject(FsCall::Symlink, EACCES, -1, dir / "dst/two");
-        CScriptedUi ui;
-        ui.answers = {ChangeChoice::Cancel};
+        CFaultFs fs;
+        fs.faults.push_back({FsCall::Symlink, dir / "dst/two", EACCES, 0, -1});
+        CScriptedChangeUi ui;
+        ui.answers = {ErrorChoice::Cancel};
         EXPECT_TRUE(MakeLinks(fs, ui, targets, "dst", dir.Path(), LinkTarget::Relative,
                               LinkPlacement::IntoDirectory));
         EXPECT_EQ(LinkText(dir / "dst/one"), "../src/one");
@@ -108,10 +108,10 @@ TEST(SymlinkMake, OneEntryNamedOrIntoADirectory) {
     CTempDir dir;
     ASSERT_EQ(mkdir((dir / "into").c_str(), 0755), 0);
     WriteFile(dir / "f", "f");
-    CScriptedUi ui;
-    EXPECT_TRUE(MakeLinks(RealFileChanges(), ui, {dir / "f"}, "into", dir.Path(),
+    CScriptedChangeUi ui;
+    EXPECT_TRUE(MakeLinks(RealFileSystem(), ui, {dir / "f"}, "into", dir.Path(),
                           LinkTarget::Absolute, LinkPlacement::AsNamed));
-    EXPECT_TRUE(MakeLinks(RealFileChanges(), ui, {dir / "f"}, dir / "named", "/",
+    EXPECT_TRUE(MakeLinks(RealFileSystem(), ui, {dir / "f"}, dir / "named", "/",
                           LinkTarget::Absolute, LinkPlacement::AsNamed));
     EXPECT_EQ(LinkText(dir / "into/f"), dir / "f");
     EXPECT_EQ(LinkText(dir / "named"), dir / "f");

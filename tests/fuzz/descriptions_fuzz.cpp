@@ -1,11 +1,6 @@
 // libFuzzer target: "descript.ion" contents as the description files read
 // them. Every line parses without a fault, and a line the writer can carry
 // reads back as the same name and text.
-// Build by hand until the tree has a fuzz build:
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
-//     tests/fuzz/descriptions_fuzz.cpp src/fileops/descriptions.cpp \
-//     src/fileops/byte_path.cpp src/fileops/temp_name.cpp src/fileops/file_system.cpp \
-//     -o descriptions_fuzz
 #include "fileops/descriptions.h"
 
 #include <cstdint>

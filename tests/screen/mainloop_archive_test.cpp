@@ -55,6 +55,46 @@ TEST_F(ArchivePanelTest, EnterWalkAndLeave) {
     EXPECT_EQ(CursorName(0), "pack.tar.gz");
 }
 
+// The paths of an archive panel ("/docs") are not disk paths: copying into
+// an archive shown by the other panel, or copying, moving, making
+// directories and deleting inside one, leave the disk alone and open no
+// dialog.
+TEST_F(ArchivePanelTest, FileCommandsLeaveTheDiskAloneInArchives) {
+    // The screen at the first wait for a key after `key`: a dialog or the panels.
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    const auto dialogAfter = [this, &shown](const char* key) {
+        shown = {};
+        Run(key);
+        for (const char* text : {"Copy \"", "Move \"", "Do you wish to delete", "Delete the file",
+                                 "Create the directory"})
+            if (shown.Has(text)) return shown.dump;
+        return std::string();
+    };
+    m_loop->Panel(1).Reread();
+    ASSERT_GE(IndexOf(1, L"pack.tar.gz"), 0);
+    m_loop->Panel(1).Model().SetCursor(IndexOf(1, L"pack.tar.gz"));
+    Run("<Tab><Enter>");
+    ASSERT_EQ(Directory(1), "/");
+    Run("<Tab>");
+    CursorTo(L"small.txt");
+    EXPECT_EQ(dialogAfter("<F5>"), "");
+    EXPECT_EQ(dialogAfter("<F6>"), "");
+
+    CursorTo(L"pack.tar.gz");
+    Run("<Enter>");
+    Run("<Down>");
+    ASSERT_EQ(CursorName(0), "docs");
+    for (const char* key :
+         {"<F5>", "<F6>", "<Shift-F5>", "<Shift-F6>", "<F7>", "<F8>", "<Shift-F8>"}) {
+        EXPECT_EQ(dialogAfter(key), "") << key;
+        EXPECT_EQ(Directory(0), "/") << key;
+    }
+    std::ifstream small(m_dir + "/small.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(small), {}), "x");
+    EXPECT_TRUE(std::ifstream(m_dir + "/pack.tar.gz").good());
+}
+
 TEST_F(ArchivePanelTest, DamagedArchiveSaysWhyAndThePanelStays) {
     CursorTo(L"broken.zip");
     std::vector<std::string> screens;
