@@ -24,7 +24,6 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(7), // make archive
         AltFKey(1),
         AltFKey(2), // drives
-        AltFKey(7), // find
         CtrlShiftFKey(5),
         CtrlShiftFKey(9), // symbolic link, synchronise
         CtrlLetter('a'),

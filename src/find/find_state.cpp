@@ -1,0 +1,6 @@
+#include "find/find_state.h"
+
+TFindState& FindState() {
+    static TFindState state;
+    return state;
+}
