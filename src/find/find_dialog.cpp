@@ -176,12 +176,14 @@ public:
                 CResultFiles files(m_state.results, m_state.current);
                 ViewFiles(path, &files);
                 m_host.Redraw();
+                m_backToList = true;
                 break;
             }
             case Leave::Edit:
                 m_host.Edit(path);
                 m_changed = true;
                 m_host.Redraw();
+                m_backToList = true;
                 break;
             }
         }
@@ -208,8 +210,10 @@ private:
 
     // Takes the results that arrived; true while the search runs.
     bool Pull(CFindDlg& dlg) {
-        if (m_state.results.TakeNew() > 0) dlg.List().Refresh(true);
+        // Running first: once the walk is seen done, all it found is in
+        // the store.
         const bool running = m_worker.Running();
+        if (m_state.results.TakeNew() > 0) dlg.List().Refresh(true);
         if (m_shownSearching != running) {
             dlg.SetSearching(running);
             m_shownSearching = running;
@@ -225,7 +229,9 @@ private:
     Leave RunDialog() {
         CFindDlg dlg(GeometryFor(Console()), m_fields, m_state.results, &m_state.current);
         m_shownSearching = false;
-        if (m_state.results.Count() > 0) dlg.FocusList();
+        // Back from the viewer or the editor: on the list, where it was.
+        if (m_backToList) dlg.FocusList();
+        m_backToList = false;
         for (;;) {
             const bool running = Pull(dlg);
             if (running && BreakRequest() == BreakState::Requested) {
@@ -355,6 +361,7 @@ private:
     CFindWorker m_worker;
     bool m_changed = false;
     bool m_shownSearching = false;
+    bool m_backToList = false;
 };
 
 } // namespace

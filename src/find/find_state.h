@@ -17,6 +17,8 @@ struct TFindState {
 };
 
 TFindState& FindState();
+// Back to the state at start-up (no results, the mask "*").
+void ResetFindState();
 
 // Field histories of find's input fields.
 inline constexpr int kFindMaskHistory = 2;
