@@ -66,18 +66,15 @@ TReplaceResult ReplaceInFile(const std::string& path, const CContentSearch& sear
     int64_t pos = 0;
     int64_t count = 0;
     int err = 0;
-    while (hit.Found()) {
-        err = CopyRange(file, pos, hit.position, out, buffer);
+    finder.FindEach(file, hit.position, [&](const TSearchHit& h) {
+        err = CopyRange(file, pos, h.position, out, buffer);
         if (!err) err = out.Write(bytes);
-        if (err) break;
+        if (err) return false;
         ++count;
-        pos = hit.position + hit.length;
-        hit = finder.Find(file, pos);
-        if (file.ReadError()) {
-            err = file.ReadError();
-            break;
-        }
-    }
+        pos = h.position + h.length;
+        return true;
+    });
+    if (!err && file.ReadError()) err = file.ReadError();
     if (!err) err = CopyRange(file, pos, file.Size(), out, buffer);
     if (!err) err = out.Commit();
     if (err) {

@@ -138,12 +138,11 @@ bool CTextSearch::WholeWordAt(IByteSource& source, int64_t start, int64_t end) c
     return !IsTextWordChar(CharBefore(source, start)) && !IsTextWordChar(CharAt(source, end));
 }
 
-int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base,
-                                 int64_t lo, int64_t hi, bool last, int64_t* length) const {
-    int64_t found = -1;
+void CTextSearch::ScanPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base,
+                            int64_t lo, int64_t hi, const TVisit& visit) const {
     if (m_mode == Mode::Bytes || m_mode == Mode::FoldedBytes) {
         const size_t k = m_bytes.size();
-        if (n < k) return -1;
+        if (n < k) return;
         const size_t first = static_cast<size_t>(lo - base);
         const size_t stop = std::min(static_cast<size_t>(hi - base), n - k + 1);
         const uint8_t* needle = reinterpret_cast<const uint8_t*>(m_bytes.data());
@@ -170,14 +169,14 @@ int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t
             }
             if (at >= stop) break;
             const int64_t pos = base + static_cast<int64_t>(at);
+            int64_t next = pos + 1;
             if (WholeWordAt(source, pos, pos + static_cast<int64_t>(k))) {
-                found = pos;
-                *length = static_cast<int64_t>(k);
-                if (!last) return found;
+                next = visit(pos, static_cast<int64_t>(k));
+                if (next < 0) return;
             }
-            i = at + 1;
+            i = static_cast<size_t>(std::max(next, pos + 1) - base);
         }
-        return found;
+        return;
     }
     // Decoded: characters with the byte offset of each (and of the end).
     const CTextDecoder decoder(m_encoding);
@@ -204,22 +203,67 @@ int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t
     }
     offsets.push_back(base + static_cast<int64_t>(i));
     size_t from = 0;
+    int64_t allowed = lo;
     while (from < chars.size()) {
         const size_t at = std::u32string_view(chars).find(m_chars, from);
         if (at == std::u32string_view::npos) break;
         const int64_t pos = offsets[at];
         if (pos >= hi) break;
-        if (pos >= lo) {
+        if (pos >= allowed) {
             const int64_t end = offsets[at + m_chars.size()];
             if (WholeWordAt(source, pos, end)) {
-                found = pos;
-                *length = end - pos;
-                if (!last) return found;
+                const int64_t next = visit(pos, end - pos);
+                if (next < 0) return;
+                allowed = next;
             }
         }
         from = at + 1;
     }
+}
+
+int64_t CTextSearch::SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base,
+                                 int64_t lo, int64_t hi, bool last, int64_t* length) const {
+    int64_t found = -1;
+    ScanPiece(source, buf, n, base, lo, hi, [&](int64_t pos, int64_t len) -> int64_t {
+        found = pos;
+        *length = len;
+        return last ? pos + 1 : -1;
+    });
     return found;
+}
+
+void CTextSearch::FindEach(IByteSource& source, int64_t from,
+                           const std::function<bool(const TSearchHit&)>& hit,
+                           const std::function<bool()>& cancelled) const {
+    m_cancelled = false;
+    const int64_t size = source.Size();
+    if (m_maxLength <= 0) return;
+    std::vector<uint8_t> buf;
+    int64_t pos = std::max(from, m_textStart);
+    while (pos < size) {
+        const int64_t pieceEnd = std::min(size, pos + kPiece);
+        buf.resize(static_cast<size_t>(std::min(size, pieceEnd + m_maxLength) - pos));
+        buf.resize(source.ReadAt(pos, buf.data(), buf.size()));
+        if (buf.empty()) break;
+        bool stopped = false;
+        int64_t next = pos;
+        ScanPiece(source, buf.data(), buf.size(), pos, pos, pieceEnd,
+                  [&](int64_t at, int64_t length) -> int64_t {
+                      if (!hit(TSearchHit{at, length})) {
+                          stopped = true;
+                          return -1;
+                      }
+                      next = at + length;
+                      return next;
+                  });
+        if (stopped) return;
+        // A hit may reach past the piece: the next piece starts after it.
+        pos = std::max(pieceEnd, next);
+        if (cancelled && pos < size && cancelled()) {
+            m_cancelled = true;
+            return;
+        }
+    }
 }
 
 TSearchHit CTextSearch::Find(IByteSource& source, int64_t from,

@@ -47,9 +47,7 @@ protected:
             return 0;
         }
     }
-    bool Showed(const std::string& text) const {
-        return m_starved.find(text) != std::string::npos;
-    }
+    bool Showed(const std::string& text) const { return m_starved.find(text) != std::string::npos; }
     std::string Row(int line) { return m_screen->RowTrimmed(line); }
     std::string Status() { return m_screen->Row(m_screen->Console().Lines() - 2); }
     uint8_t Attr(int column, int line) { return m_screen->AttrAt(column, line); }
@@ -75,8 +73,10 @@ TEST_F(ViewerScreen, EmptyFile) {
     for (int row = 0; row < 23; ++row)
         EXPECT_EQ(Row(row), "") << row;
     EXPECT_EQ(Status().substr(73), "100.00%");
-    EXPECT_EQ(Row(24), "1Help   2Unwrap 3       4Hex    5       6       7Search 8Home   9End    10Quit");
-    EXPECT_EQ(m_screen->Console().Title(), U"OX/L: " + std::u32string(m_path.begin(), m_path.end()));
+    EXPECT_EQ(Row(24),
+              "1Help   2Unwrap 3       4Hex    5       6       7Search 8Home   9End    10Quit");
+    EXPECT_EQ(m_screen->Console().Title(),
+              U"OX/L: " + std::u32string(m_path.begin(), m_path.end()));
 }
 
 TEST_F(ViewerScreen, TitleComesBackWhenTheViewerCloses) {
@@ -163,8 +163,9 @@ TEST_F(ViewerScreen, WrappedTopFromTheMiddleOfALineGoesBackToItsStart) {
 TEST_F(ViewerScreen, HexDumpAndBack) {
     Open("twenty", "0123456789abcdefghij");
     Keys("<F4>");
-    EXPECT_EQ(Row(0), "00000000 30 31 32 33 \u2502 34 35 36 37 \u2502 38 39 61 62 \u2502 63 64 65 66  "
-                      "0123456789abcdef");
+    EXPECT_EQ(Row(0),
+              "00000000 30 31 32 33 \u2502 34 35 36 37 \u2502 38 39 61 62 \u2502 63 64 65 66  "
+              "0123456789abcdef");
     EXPECT_EQ(Row(1), "00000010 67 68 69 6A \u2502" + std::string(42, ' ') + "ghij");
     EXPECT_EQ(Row(24).substr(24, 6), "4ASCII");
     Keys("<F4>");
@@ -313,9 +314,7 @@ TEST_F(ViewerScreen, MouseWheelScrolls) {
 
 class ViewerSyntax : public ViewerScreen {
 protected:
-    void UseSyntax(const std::string& ini) {
-        SetSyntaxFilePath(m_dir.Write("syntax.ini", ini));
-    }
+    void UseSyntax(const std::string& ini) { SetSyntaxFilePath(m_dir.Write("syntax.ini", ini)); }
 };
 
 TEST_F(ViewerSyntax, ColoursByTheDefinition) {
