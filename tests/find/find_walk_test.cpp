@@ -75,135 +75,49 @@ protected:
 using Paths = std::vector<std::string>;
 
 TEST_F(FindWalkTest, Table) {
+    // Flags: r recurse, h hidden names, f follow links, c case, w whole words.
     struct TCase {
         const char* name;
         const wchar_t* expression;
         std::u32string text;
-        bool recurse, hidden, follow, caseSensitive, wholeWord;
+        std::string flags;
         Paths expected;
     };
+    // clang-format off
     const TCase cases[] = {
-        {"mask through the tree",
-         L"*.txt",
-         U"",
-         true,
-         false,
-         false,
-         false,
-         false,
+        {"mask through the tree", L"*.txt", U"", "r",
          {"a.txt", "empty.txt", "filelink.txt", "sub/c.txt", "sub/deeper/e.txt"}},
-        {"recursion off",
-         L"*.txt",
-         U"",
-         false,
-         false,
-         false,
-         false,
-         false,
-         {"a.txt", "empty.txt", "filelink.txt"}},
-        {"hidden names seen",
-         L"*.txt",
-         U"",
-         true,
-         true,
-         false,
-         false,
-         false,
+        {"recursion off", L"*.txt", U"", "", {"a.txt", "empty.txt", "filelink.txt"}},
+        {"hidden names seen", L"*.txt", U"", "rh",
          {".hdir/f.txt", ".hidden.txt", "a.txt", "empty.txt", "filelink.txt", "sub/c.txt",
           "sub/deeper/e.txt"}},
-        {"every entry of one directory, links and directories too",
-         L"*",
-         U"",
-         false,
-         false,
-         false,
-         false,
-         false,
+        {"every entry of one directory, links and directories too", L"*", U"", "",
          {"a.txt", "b.c", "dangling", "empty.txt", "filelink.txt", "linkdir", "sub"}},
-        {"links to directories followed, the one leading back up not",
-         L"*.txt",
-         U"",
-         true,
-         false,
-         true,
-         false,
-         false,
+        {"links to directories followed, the one leading back up not", L"*.txt", U"", "rf",
          {"a.txt", "empty.txt", "filelink.txt", "linkdir/c.txt", "linkdir/deeper/e.txt",
           "sub/c.txt", "sub/deeper/e.txt"}},
-        {"alternatives and negation",
-         L"*.c|*.dat & !x*",
-         U"",
-         true,
-         false,
-         false,
-         false,
-         false,
-         {"b.c", "sub/d.dat"}},
-        {"directories by attribute",
-         L"%attrib=D",
-         U"",
-         true,
-         false,
-         false,
-         false,
-         false,
+        {"alternatives and negation", L"*.c|*.dat & !x*", U"", "r", {"b.c", "sub/d.dat"}},
+        {"directories by attribute", L"%attrib=D", U"", "r",
          {"linkdir", "sub", "sub/deeper", "sub/up"}},
-        {"size of the file or a link's target",
-         L"%size>10",
-         U"",
-         true,
-         false,
-         false,
-         false,
-         false,
+        {"size of the file or a link's target", L"%size>10", U"", "r",
          {"a.txt", "b.c", "filelink.txt", "sub/c.txt", "sub/d.dat"}},
-        {"contents, case ignored",
-         L"*",
-         U"hello",
-         true,
-         false,
-         false,
-         false,
-         false,
+        {"contents, case ignored", L"*", U"hello", "r",
          {"a.txt", "filelink.txt", "sub/c.txt", "sub/d.dat"}},
-        {"contents, case matters",
-         L"*",
-         U"hello",
-         true,
-         false,
-         false,
-         true,
-         false,
-         {"a.txt", "filelink.txt", "sub/d.dat"}},
-        {"contents, whole words", L"*", U"hell", true, false, false, false, true, {}},
-        {"contents and a mask",
-         L"*.txt",
-         U"hello",
-         true,
-         false,
-         false,
-         false,
-         false,
-         {"a.txt", "filelink.txt", "sub/c.txt"}},
-        {"a directory's name is no file to search",
-         L"sub",
-         U"hello",
-         true,
-         false,
-         false,
-         false,
-         false,
-         {}},
+        {"contents, case matters", L"*", U"hello", "rc", {"a.txt", "filelink.txt", "sub/d.dat"}},
+        {"contents, whole words", L"*", U"hell", "rw", {}},
+        {"contents and a mask", L"*.txt", U"hello", "r", {"a.txt", "filelink.txt", "sub/c.txt"}},
+        {"a directory's name is no file to search", L"sub", U"hello", "r", {}},
     };
+    // clang-format on
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TFindRequest r = Request(c.expression);
         r.text = c.text;
-        r.recurse = c.recurse;
-        r.hidden = c.hidden;
-        r.followLinks = c.follow;
-        r.caseSensitive = c.caseSensitive;
-        r.wholeWord = c.wholeWord;
+        r.recurse = c.flags.find('r') != std::string::npos;
+        r.hidden = c.flags.find('h') != std::string::npos;
+        r.followLinks = c.flags.find('f') != std::string::npos;
+        r.caseSensitive = c.flags.find('c') != std::string::npos;
+        r.wholeWord = c.flags.find('w') != std::string::npos;
         EXPECT_EQ(Walk(r), c.expected);
     }
 }
