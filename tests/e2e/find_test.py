@@ -1,0 +1,71 @@
+"""File find in the real window: Alt+F7, a name mask and a text, the results
+list filling, and GoTo putting the panel's cursor on the file found."""
+
+import os
+import shutil
+import tempfile
+import unittest
+
+import oxe2e
+
+
+def screen_shows(s, check, what):
+    last = [None]
+
+    def ready():
+        d = s.dump()
+        last[0] = d
+        return d if check(d) and d.waiting else None
+    try:
+        return oxe2e.poll(what, ready, timeout=20, interval=0.1)
+    except oxe2e.E2EError as e:
+        raise oxe2e.E2EError("%s; screen:\n%s" % (e, "\n".join(last[0].rows if last[0] else [])))
+
+
+class FindTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = os.path.realpath(tempfile.mkdtemp(prefix="ox-e2e-find-"))
+        os.makedirs(os.path.join(self.dir, "src", "deep"))
+        for name, text in (("src/deep/one.txt", "a needle here\n"),
+                           ("src/two.txt", "nothing\n"),
+                           ("src/three.log", "a needle too\n"),
+                           ("top.txt", "no\n")):
+            with open(os.path.join(self.dir, name), "w") as f:
+                f.write(text)
+
+    def tearDown(self):
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def test_find_by_mask_and_text_then_go_to_the_file(self):
+        with oxe2e.Session(os.environ["OX_BINARY"], args=["-l", self.dir, "-r", self.dir]) as s:
+            screen_shows(s, lambda d: d.find("top.txt") >= 0, "the panels")
+            s.key("alt+F7")
+            screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the find dialog")
+            s.key("BackSpace")
+            s.type("*.txt")
+            s.key("alt+r")  # not from the root: from the panel's directory
+            s.key("alt+t")
+            s.type("needle")
+            s.key("Return")
+            found = os.path.join(self.dir, "src", "deep", "one.txt")
+            d = screen_shows(s, lambda d: d.find(found) >= 0 and d.find("Searching...") < 0,
+                             "the result")
+            self.assertLess(d.find("two.txt"), 0)
+            self.assertLess(d.find("three.log"), 0)
+            self.assertLess(d.find(os.path.join(self.dir, "top.txt")), 0)
+            # Find put the focus on the list: Enter is GoTo.
+            s.key("Return")
+            d = screen_shows(s, lambda d: d.find(" File Find ") < 0 and d.find("one.txt") >= 0,
+                             "the panel in the result's directory")
+            self.assertTrue(any(os.path.join(self.dir, "src", "deep") in row for row in d.rows[:1]),
+                            d.rows[0])
+            row = next(i for i, r in enumerate(d.rows) if r.startswith("\u2551one.txt"))
+            column = 1
+            self.assertNotEqual(d.attr(column, row), d.attr(column, row + 1),
+                                "the cursor is on one.txt")
+            s.key("F10")
+            self.assertEqual(s.confirm_quit(), 0, s.stderr())
+
+
+if __name__ == "__main__":
+    unittest.main()
