@@ -28,7 +28,7 @@ std::u32string FoundLineText(const entry& e, int width) {
 }
 
 EntryListBox::EntryListBox(Dialog& dialog, int x, int y, Group group, int width, int rows,
-                           const FFEntryStore& store, int* current, int choice)
+                           FFEntryStore& store, int* current, int choice)
     : ListBoxBase(dialog, x, y, group, width, rows, static_cast<int>(store.Count()), current,
                   choice),
       m_store(store), m_index(current) {}

@@ -13,7 +13,7 @@ public:
     static constexpr int kSizeColumns = 10;
 
     EntryListBox(Dialog& dialog, int x, int y, Group group, int width, int rows,
-                 const FFEntryStore& store, int* current, int choice);
+                 FFEntryStore& store, int* current, int choice);
     void DrawItem(int item, int row, bool highlighted) override;
     std::u32string ItemText(int item) const override;
 
@@ -22,7 +22,7 @@ public:
     void Refresh(bool followEnd);
 
 private:
-    const FFEntryStore& m_store;
+    FFEntryStore& m_store;
     int* m_index;
 };
 

@@ -32,6 +32,11 @@ size_t FFEntryStore::TakeNew() {
     return arrived.size();
 }
 
+const TFoundItem& FFEntryStore::Examined(size_t index) {
+    Examine(m_items[index]);
+    return m_items[index];
+}
+
 void FFEntryStore::Remove(size_t index) {
     if (index < m_items.size()) m_items.erase(m_items.begin() + static_cast<std::ptrdiff_t>(index));
 }

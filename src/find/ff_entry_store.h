@@ -23,6 +23,8 @@ public:
     size_t TakeNew();
     size_t Count() const { return m_items.size(); }
     const TFoundItem& At(size_t index) const { return m_items[index]; }
+    // The result with its properties read (see TFoundItem::examined).
+    const TFoundItem& Examined(size_t index);
     void Remove(size_t index);
     // Both the list and what has not been taken yet.
     void Clear();

@@ -63,7 +63,7 @@ TGeometry GeometryFor(const CConsole& console) {
 
 class CFindDlg : public Dialog {
 public:
-    CFindDlg(const TGeometry& g, TFindFields& f, const FFEntryStore& store, int* current)
+    CFindDlg(const TGeometry& g, TFindFields& f, FFEntryStore& store, int* current)
         : Dialog(-1, g.top, g.width, g.bottom) {
         SetTitle(-1, " File Find ");
         const int inner = g.Interior();

@@ -161,8 +161,13 @@ private:
             const bool mayDescend = descend && (type == DT_DIR || type == DT_UNKNOWN ||
                                                 (type == DT_LNK && m_request.followLinks));
             if (m_namesOnly && !match && !mayDescend) continue;
-            if (m_namesOnly && !match && type == DT_DIR) {
-                subdirectories.emplace_back(name);
+            if (m_namesOnly && type == DT_DIR) {
+                if (descend) subdirectories.emplace_back(name);
+                if (match) Found(path, name, true);
+                continue;
+            }
+            if (m_namesOnly && match && type == DT_REG && !m_content) {
+                Found(path, name, false);
                 continue;
             }
             struct stat st;
@@ -178,10 +183,22 @@ private:
         }
     }
 
-    void Consider(const std::string& dirPath, const char* name, const entry& e) {
+    static std::string Join(const std::string& dirPath, const char* name) {
         std::string full = dirPath;
         if (full.empty() || full.back() != '/') full.push_back('/');
         full += name;
+        return full;
+    }
+
+    // A result by its name and kind; what else there is to know about it
+    // is read when it is shown.
+    void Found(const std::string& dirPath, const char* name, bool directory) {
+        if (directory && m_content) return;
+        m_sink.Found(MakeUnexaminedItem(Join(dirPath, name), directory));
+    }
+
+    void Consider(const std::string& dirPath, const char* name, const entry& e) {
+        const std::string full = Join(dirPath, name);
         if (m_content) {
             // Only regular files (a link's target) with something in them;
             // pseudo files that report no size are not read.

@@ -8,15 +8,29 @@ constexpr size_t kTestLimit = 32768;
 
 // The marks in the order they are tried: UTF-32 LE before UTF-16 LE, whose
 // mark is its prefix.
-constexpr TextFormat kMarkOrder[] = {TextFormat::Utf32LE, TextFormat::Utf32BE,
-                                     TextFormat::Utf16LE, TextFormat::Utf16BE, TextFormat::Utf8};
+constexpr TextFormat kMarkOrder[] = {TextFormat::Utf32LE, TextFormat::Utf32BE, TextFormat::Utf16LE,
+                                     TextFormat::Utf16BE, TextFormat::Utf8};
 
 enum class Utf8Verdict { Plain, Utf8, NotUtf8 };
+
+// Whether none of the eight bytes is 0 or above 127.
+bool PlainWord(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    return ((w | ((w - kOnes) & ~w)) & kHigh) == 0;
+}
 
 Utf8Verdict TestUtf8(const uint8_t* p, size_t size) {
     bool multi = false;
     size_t i = 0;
-    while (i < size && i < kTestLimit) {
+    const size_t limit = size < kTestLimit ? size : kTestLimit;
+    while (i < limit) {
+        // Runs of plain characters, eight at a time.
+        while (i + 8 <= limit && PlainWord(p + i))
+            i += 8;
+        if (i >= limit) break;
         const uint8_t b = p[i];
         int follow;
         if (b >= 1 && b <= 127) {
@@ -54,6 +68,7 @@ uint32_t Unit32(const uint8_t* p, bool big) {
 TextFormat TestUtf32(const uint8_t* p, size_t size, bool* found) {
     TOrder order[2]; // little, big
     for (size_t i = 0; i + 4 <= size && i <= kTestLimit - 4; i += 4) {
+        if (!order[0].possible && !order[1].possible) break;
         for (int o = 0; o < 2; ++o) {
             if (!order[o].possible) continue;
             const uint32_t v = Unit32(p + i, o == 1);
@@ -75,9 +90,8 @@ bool Implausible16(uint32_t u) {
         uint32_t from, to;
     };
     static constexpr TRange kRanges[] = {
-        {0xE000, 0xF8FF}, {0x07FB, 0x0900}, {0x1A20, 0x1AFF}, {0x1C80, 0x1CFF},
-        {0x2B55, 0x2BFF}, {0xA698, 0xA6FF}, {0xA78D, 0xA7FA}, {0xA960, 0xA9FF},
-        {0xAA60, 0xABFF}, {0xD7A4, 0xD7FF},
+        {0xE000, 0xF8FF}, {0x07FB, 0x0900}, {0x1A20, 0x1AFF}, {0x1C80, 0x1CFF}, {0x2B55, 0x2BFF},
+        {0xA698, 0xA6FF}, {0xA78D, 0xA7FA}, {0xA960, 0xA9FF}, {0xAA60, 0xABFF}, {0xD7A4, 0xD7FF},
     };
     if (u == 0) return true;
     for (const TRange& r : kRanges)
@@ -92,11 +106,12 @@ TextFormat TestUtf16(const uint8_t* p, size_t size, bool* found) {
         bool lineFeed = false;
     } order[2];
     for (size_t i = 0; i + 2 <= size; i += 2) {
+        if (!order[0].possible && !order[1].possible) break;
         for (int o = 0; o < 2; ++o) {
             TState& s = order[o];
             if (!s.possible) continue;
-            const uint32_t u = o == 1 ? (uint32_t(p[i]) << 8 | p[i + 1])
-                                      : (uint32_t(p[i + 1]) << 8 | p[i]);
+            const uint32_t u =
+                o == 1 ? (uint32_t(p[i]) << 8 | p[i + 1]) : (uint32_t(p[i + 1]) << 8 | p[i]);
             const bool high = u >= 0xD800 && u <= 0xDBFF;
             const bool low = u >= 0xDC00 && u <= 0xDFFF;
             if (s.highPending != low || Implausible16(u)) {
@@ -139,8 +154,13 @@ TDetection DetectFormat(const uint8_t* sample, size_t size, TextFormat chosen) {
         return result;
     }
     bool found = false;
-    TextFormat f = TestUtf32(sample, size, &found);
-    if (!found) f = TestUtf16(sample, size, &found);
+    TextFormat f = TextFormat::Detect;
+    // Both wide tests are confirmed only by a unit holding a space or a
+    // line feed, which has a zero byte: without one they cannot succeed.
+    if (std::memchr(sample, 0, size) != nullptr) {
+        f = TestUtf32(sample, size, &found);
+        if (!found) f = TestUtf16(sample, size, &found);
+    }
     if (found)
         result.format = f;
     else

@@ -59,6 +59,10 @@ public:
 private:
     enum class Mode { Bytes, FoldedBytes, Decoded };
 
+    bool PrepareText(std::u32string_view text, const TTextEncoding& encoding,
+                     const TSearchOptions& options, int64_t textStart);
+    void ChooseGuard();
+
     // Hits inside buf (bytes [base, base + n) of the source) starting in
     // [lo, hi), in order: visit(position, length) returns where the next
     // hit may start, or -1 to stop.
@@ -77,9 +81,12 @@ private:
     TSearchOptions m_options;
     int64_t m_textStart = 0;
     int m_unit = 1;
-    std::string m_bytes;      // Bytes, FoldedBytes (folded)
-    std::u32string m_chars;   // Decoded (upper-cased when case is ignored)
-    uint8_t m_fold[256] = {}; // FoldedBytes
-    int64_t m_maxLength = 0;  // bytes a hit may span
+    std::string m_bytes;          // Bytes, FoldedBytes (folded)
+    std::u32string m_chars;       // Decoded (upper-cased when case is ignored)
+    uint8_t m_fold[256] = {};     // FoldedBytes
+    int64_t m_maxLength = 0;      // bytes a hit may span
+    size_t m_guard = 0;           // index of the byte scanned for (Bytes, FoldedBytes)
+    uint8_t m_guardBytes[2] = {}; // its forms (both the same when case matters)
+    int m_guardCount = 0;         // 0: byte by byte (a fold with more than two forms)
     mutable bool m_cancelled = false;
 };

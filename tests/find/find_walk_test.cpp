@@ -129,7 +129,9 @@ TEST_F(FindWalkTest, EntriesCarryFullPathsAndTheFilesProperties) {
     std::atomic<bool> cancel{false};
     ASSERT_TRUE(WalkTree(Request(L"*"), filter, sink, cancel));
     ASSERT_EQ(sink.items.size(), 2u);
-    for (const TFoundItem& item : sink.items) {
+    for (TFoundItem& item : sink.items) {
+        Examine(item); // a search by names leaves the rest for when it is shown
+        EXPECT_TRUE(item.examined);
         const std::string path = Westring(item.entry->name).ToUtf8().Text();
         EXPECT_EQ(path.compare(0, m_tree.Root().size(), m_tree.Root()), 0) << path;
         EXPECT_TRUE(item.rawPath.empty());
