@@ -14,24 +14,11 @@ void ReserveLaterCommands(CCommandTable& t) {
         FKey(4),
         AltFKey(4),   // edit
         ShiftFKey(4), // edit a named file
-        FKey(5),
-        ShiftFKey(5),
-        FKey(6),
-        ShiftFKey(6),
-        FKey(7),
-        FKey(8),
-        ShiftFKey(8),
         ShiftFKey(7), // make archive
         AltFKey(1),
         AltFKey(2), // drives
-        CtrlShiftFKey(5),
-        CtrlShiftFKey(9), // symbolic link, synchronise
-        CtrlLetter('a'),
-        CtrlLetter('c'),
-        CtrlI,           // attributes, case, information
-        CtrlLetter('k'), // compare
-        CtrlLetter('w'), // desktop file manager
-        MenuCode::FileDate,
+        CtrlShiftFKey(9), // synchronise
+        CtrlLetter('w'),  // desktop file manager
         MenuCode::EditAssociations,
         MenuCode::EditUserMenu,
         MenuCode::Configuration,

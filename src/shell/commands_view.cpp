@@ -5,16 +5,10 @@
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
 
+#include "panels/location.h"
 #include "viewer/view_files.h"
 
 namespace {
-
-Westring PathIn(const Westring& directory, const wchar_t* name) {
-    Westring path = directory;
-    if (path.IsEmpty() || path.Last() != L'/') path.Append(L'/');
-    path.Append(name);
-    return path;
-}
 
 bool IsViewable(const entry* e) {
     return e && !e->IsDirectory() && !e->IsParent();
@@ -29,7 +23,7 @@ public:
             const entry* e = m_panel.At(i);
             if (!IsViewable(e)) continue;
             m_panel.SetCursor(i);
-            path = PathIn(m_panel.Directory(), e->name);
+            path = ChildPath(m_panel.Directory(), e->name);
             return true;
         }
         return false;
@@ -43,16 +37,21 @@ void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
     if (!shell.ActiveTakesKeys()) return;
     CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
-    if (!IsViewable(e)) return;
+    // Members of an archive are to be extracted first; that step belongs to
+    // the archive layer and is not there yet.
+    if (!IsViewable(e) || !IsLocal(panel.Location())) return;
     CPanelFiles files(panel);
-    ViewWith(choice, PathIn(panel.Directory(), e->name), &files);
+    ViewWith(choice, ChildPath(panel.Directory(), e->name), &files);
     shell.RequestRedraw();
 }
 
 void ViewNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToView(name)) return;
-    const Westring path = name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
+    const Westring path =
+        name.At(0) == L'/'
+            ? name
+            : ChildPath(NearestLocalDirectory(shell.Active().Model().Location()), name);
     ViewFiles(path, nullptr);
     shell.RequestRedraw();
 }

@@ -60,7 +60,14 @@ public:
     // Enter on the cursor entry: a directory is entered ("..": the parent);
     // returns false when the entry is not a directory.
     bool OpenCurrent();
+    // Enter on a file: an archive is read and shown as a directory (a long
+    // read shows its progress; Esc stops it). False when the cursor entry is
+    // no archive; an archive that cannot be read says why and the panel
+    // stays as it was.
+    bool EnterArchive();
     void Reread();
+    // The model was re-read by a command: the view and the tree follow.
+    void ModelReread();
     // The local directory nearest to what the panel shows (the directory
     // holding an archive that is shown): what the tree, stored paths,
     // the info view and the -x script work with.

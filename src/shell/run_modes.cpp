@@ -26,7 +26,8 @@ int RunSingleFileTools(TStartupContext& context) {
     for (const std::string& message : context.messages)
         MessageBox(Westring(message.c_str()));
     if (context.options.viewFile) {
-        const std::string path = AbsoluteDirectory(*context.options.viewFile, context.startDirectory);
+        const std::string path =
+            AbsoluteDirectory(*context.options.viewFile, context.startDirectory);
         ViewFiles(Westring(path.c_str()), nullptr);
     }
     if (context.options.editFile) RunStartScreen(context.console, {});

@@ -30,8 +30,7 @@ constexpr size_t kReadBlock = 65536;
 CTextLineReader::CTextLineReader(StdFile& file, const TTextEncoding& wanted) : m_file(file) {
     Fill(kDetectSampleSize);
     size_t textStart = 0;
-    const TTextEncoding encoding =
-        ResolveEncoding(m_buffer.data(), m_fill, wanted, &textStart);
+    const TTextEncoding encoding = ResolveEncoding(m_buffer.data(), m_fill, wanted, &textStart);
     m_decoder = CTextDecoder(encoding);
     m_pos = std::min(textStart, m_fill);
 }

@@ -8,6 +8,7 @@
 // memory stays flat; a cancel callback is asked after each piece.
 #pragma once
 
+#include "text/search_settings.h"
 #include "text/text_format.h"
 #include "viewer/byte_source.h"
 
@@ -15,13 +16,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-struct TSearchOptions {
-    bool caseSensitive = true;
-    bool reverse = false;
-    bool wholeWord = false;
-    bool hexBytes = false; // the text is hexadecimal byte values
-};
 
 struct TSearchHit {
     int64_t position = -1;

@@ -62,7 +62,8 @@ bool ViewFiles(const Westring& path, IViewerFileList* list) {
 }
 
 void ViewWith(ViewerChoice choice, const Westring& path, IViewerFileList* list) {
-    const Estring& command = choice == ViewerChoice::Configured ? Options().Viewer : Options().Viewer2;
+    const Estring& command =
+        choice == ViewerChoice::Configured ? Options().Viewer : Options().Viewer2;
     if (!command.IsEmpty() && Runner()) {
         Runner()(command, path);
         return;

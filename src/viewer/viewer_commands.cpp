@@ -15,6 +15,7 @@
 #include "panels/history.h"
 #include "text/code_page.h"
 #include "text/format_dialog.h"
+#include "viewer/text_search.h"
 #include "viewer/viewer_settings.h"
 
 #include <algorithm>
@@ -31,7 +32,7 @@ void Message(const std::string& text) {
     MessageBox(Westring(text.c_str()), Westring(), kMbOk | kMbMessageColours);
 }
 
-// A one-field dialog; false on Esc.
+// A one-field dialog (history < 0: none); false on Esc.
 bool AskText(const char* title, const char* prompt, int fieldWidth, int maxLength, int history,
              Westring& value) {
     const int promptWidth = static_cast<int>(std::char_traits<char>::length(prompt));
@@ -40,14 +41,14 @@ bool AskText(const char* title, const char* prompt, int fieldWidth, int maxLengt
     dialog.SetTitle(-1, title);
     dialog.Add<StaticText>(2, 1, std::string_view(prompt));
     dialog.Add<StringField>(2 + promptWidth, 1, Group::Start, &value, fieldWidth, maxLength,
-                            FieldHistory(history));
+                            history >= 0 ? FieldHistory(history) : nullptr);
     const int buttons = (width - 2 - 18) / 2;
     dialog.Add<PushButton>(buttons, 3, Group::Start, 13, "_OK");
     dialog.Add<PushButton>(buttons + 8, 3, Group::Join, 27, "Cancel");
     dialog.SetFocusTo(1);
     if (dialog.Run() != 13) return false;
     dialog.StoreAll();
-    if (!value.IsEmpty()) Histories().AddField(value, history, true);
+    if (!value.IsEmpty() && history >= 0) Histories().AddField(value, history, true);
     return true;
 }
 
@@ -58,11 +59,11 @@ bool CViewer::CancelRequested() {
 }
 
 void CViewer::AskSearch(bool reverse) {
-    TViewerSettings& s = ViewerSettings();
-    Westring text = ToWestring(s.searchText);
-    bool caseSensitive = s.search.caseSensitive;
-    bool reversed = reverse || s.search.reverse;
-    bool whole = s.search.wholeWord;
+    TSearchSettings& s = SharedSearch();
+    Westring text = ToWestring(s.text);
+    bool caseSensitive = s.options.caseSensitive;
+    bool reversed = reverse || s.options.reverse;
+    bool whole = s.options.wholeWord;
     bool hexBytes = m_hex;
     Dialog dialog(-1, -3, 65, 7);
     dialog.SetTitle(-1, " Search ");
@@ -79,34 +80,34 @@ void CViewer::AskSearch(bool reverse) {
     dialog.StoreAll();
     if (text.IsEmpty()) return;
     Histories().AddField(text, kSearchHistory, true);
-    s.searchText = ToU32(text);
-    s.search.caseSensitive = caseSensitive;
-    s.search.reverse = reversed;
-    s.search.wholeWord = whole;
-    s.search.hexBytes = hexBytes;
+    s.text = ToU32(text);
+    s.options.caseSensitive = caseSensitive;
+    s.options.reverse = reversed;
+    s.options.wholeWord = whole;
+    s.options.hexBytes = hexBytes;
     // A new text is searched from the screen, not from the last hit.
     m_found = -1;
     Search(reversed);
 }
 
 bool CViewer::SearchAgain(bool reverseDirection) {
-    TViewerSettings& s = ViewerSettings();
-    if (s.searchText.empty()) {
+    TSearchSettings& s = SharedSearch();
+    if (s.text.empty()) {
         AskSearch(false);
         return m_found >= 0;
     }
-    if (reverseDirection) s.search.reverse = !s.search.reverse;
-    return Search(s.search.reverse);
+    if (reverseDirection) s.options.reverse = !s.options.reverse;
+    return Search(s.options.reverse);
 }
 
 bool CViewer::Search(bool reverse) {
-    const TViewerSettings& s = ViewerSettings();
-    TSearchOptions options = s.search;
+    const TSearchSettings& s = SharedSearch();
+    TSearchOptions options = s.options;
     options.reverse = reverse;
     const int64_t lowest = m_hex ? 0 : m_stepper->TextStart();
     CTextSearch search;
     TSearchHit hit;
-    if (search.Prepare(s.searchText, ShownEncoding(), options, options.hexBytes ? 0 : lowest)) {
+    if (search.Prepare(s.text, ShownEncoding(), options, options.hexBytes ? 0 : lowest)) {
         int64_t from;
         if (!reverse)
             from = m_found >= 0 ? m_found + m_foundLength : m_top;
@@ -165,7 +166,7 @@ void CViewer::AskGotoOffset() {
 
 void CViewer::AskCodePage() {
     Westring list(Options().TranslateCP.Text());
-    if (!AskText(" Code Page Translation ", "Code Page List:", 12, 64, kGotoHistory, list)) return;
+    if (!AskText(" Code Page Translation ", "Code Page List:", 12, 64, -1, list)) return;
     const std::string text = list.ToUtf8().Text();
     Options().TranslateCP = Estring(text.c_str());
     TViewerSettings& s = ViewerSettings();

@@ -36,7 +36,7 @@ void CViewer::DrawText() {
     const uint8_t base = ColourOf(ColourClass::FileViewer);
     const int rows = TextRows();
     const int width = Width();
-    const int tab = std::max(1, Options().TabWidth);
+    const int tab = TabWidth();
     const int64_t size = m_file.Size();
     const bool colour = m_syntax.Active();
     std::vector<TCell> cells(static_cast<size_t>(width));
@@ -130,8 +130,8 @@ void CViewer::DrawHex() {
 
 void CViewer::DrawStatus() {
     const int width = Width();
-    std::u32string text = StatusLineText(ToU32(m_name), m_file.Size(), m_top, width,
-                                         Options().ThousandSep);
+    std::u32string text =
+        StatusLineText(ToU32(m_name), m_file.Size(), m_top, width, Options().ThousandSep);
     if (m_follow) {
         const std::u32string message = U"Follow Mode ON - ESC to cancel";
         const size_t room = static_cast<size_t>(std::max(0, width - 16));
@@ -142,9 +142,11 @@ void CViewer::DrawStatus() {
 }
 
 void CViewer::DrawKeyBar() {
-    const char* labels[10] = {"1Help", m_wrap ? "2Unwrap" : "2Wrap", "3",
-                              m_hex ? "4ASCII" : "4Hex", "5", "6", "7Search", "8Home", "9End",
-                              "10Quit"};
+    const char* labels[10] = {"1Help",   m_wrap ? "2Unwrap" : "2Wrap",
+                              "3",       m_hex ? "4ASCII" : "4Hex",
+                              "5",       "6",
+                              "7Search", "8Home",
+                              "9End",    "10Quit"};
     const int columns = m_console.Columns();
     const int line = m_console.Lines() - 1;
     const int slot = std::max(1, columns / 10);
@@ -158,8 +160,8 @@ void CViewer::DrawKeyBar() {
         const size_t digits = i == 9 ? 2 : 1;
         m_console.WriteString8(x, line, label.substr(0, digits), digitAttr);
         std::string name = label.substr(digits);
-        name.resize(static_cast<size_t>(std::max(0, w - static_cast<int>(digits) - (i == 9 ? 0 : 1))),
-                    ' ');
+        name.resize(
+            static_cast<size_t>(std::max(0, w - static_cast<int>(digits) - (i == 9 ? 0 : 1))), ' ');
         m_console.WriteString8(x + static_cast<int>(digits), line, name, nameAttr);
     }
 }

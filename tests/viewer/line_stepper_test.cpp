@@ -1,6 +1,7 @@
 // Line stepping over small fixtures: where lines start going forwards, that
 // going backwards and asking for the line of any byte agree with it, and
 // that long lines are cut into the same 1 MiB pieces whichever way.
+#include "line_reference.h"
 #include "viewer/line_stepper.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,27 @@ TEST(LineStepper, RandomTextsAgreeBothWays) {
         CLineStepper s(cache, {});
         const std::vector<int64_t> starts = ForwardStarts(s);
         ExpectConsistent(s, starts, bytes.c_str());
+    }
+}
+
+TEST(LineStepper, SmallPiecesAgreeWithThePlainModel) {
+    std::mt19937 random(11);
+    const char alphabet[] = {'a', 'b', '\r', '\n'};
+    for (int round = 0; round < 2000; ++round) {
+        TLineFormat format;
+        format.maxLine = 4 * (1 + static_cast<int64_t>(random() % 3));
+        format.unit = round % 5 == 0 ? 2 : 1;
+        format.textStart = format.unit * static_cast<int64_t>(random() % 2);
+        std::string bytes(random() % 40, 'a');
+        for (char& b : bytes)
+            b = format.unit == 2 && random() % 2 ? '\0' : alphabet[random() % 4];
+        CMemorySource source(bytes);
+        CByteCache cache(source);
+        CLineStepper s(cache, format);
+        const std::vector<int64_t> starts = ForwardStarts(s);
+        ASSERT_EQ(starts, ReferenceLineStarts(bytes, format)) << round;
+        ExpectConsistent(s, starts, "random");
+        if (HasFailure()) return;
     }
 }
 

@@ -2,6 +2,7 @@
 #include "console/colours.h"
 #include "foundation/options.h"
 #include "screen_kit.h"
+#include "text/search_settings.h"
 #include "text/syntax_definition.h"
 #include "viewer/view_files.h"
 #include "viewer/viewer.h"
@@ -21,6 +22,7 @@ class ViewerScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ViewerSettings() = TViewerSettings{};
+        SharedSearch() = TSearchSettings{};
         Options() = TOptions{};
         Colours() = kDefaultColours;
         SetSyntaxFilePath("");
@@ -223,7 +225,7 @@ TEST_F(ViewerScreen, SearchOptionsInTheDialog) {
     Open("words", "Alpha ALPHA alphabet alpha\n");
     Keys("<F7>alpha<Alt-C><Alt-W><Enter>");
     EXPECT_EQ(m_viewer->FoundPosition(), 0);
-    EXPECT_FALSE(ViewerSettings().search.caseSensitive);
+    EXPECT_FALSE(SharedSearch().options.caseSensitive);
     Keys("<Shift-F7><Shift-F7>");
     EXPECT_EQ(m_viewer->FoundPosition(), 21); // alphabet is no whole word
 }
@@ -232,7 +234,7 @@ TEST_F(ViewerScreen, ReverseSearchFromTheTopFindsNothing) {
     Open("words", "beta\n");
     Keys("?beta<Enter>");
     EXPECT_TRUE(Showed("String not found"));
-    EXPECT_TRUE(ViewerSettings().search.reverse);
+    EXPECT_TRUE(SharedSearch().options.reverse);
 }
 
 TEST_F(ViewerScreen, HexByteSearch) {
