@@ -1,8 +1,17 @@
 #include "find/find_worker.h"
 
+#include <mutex>
 #include <vector>
 
 namespace {
+
+std::mutex g_hookLock;
+TWalkStartHook g_walkStartHook;
+
+TWalkStartHook WalkStartHook() {
+    std::lock_guard<std::mutex> lock(g_hookLock);
+    return g_walkStartHook;
+}
 
 class CBatchSink : public IFoundSink {
 public:
@@ -24,6 +33,11 @@ private:
 
 } // namespace
 
+void SetWalkStartHook(TWalkStartHook hook) {
+    std::lock_guard<std::mutex> lock(g_hookLock);
+    g_walkStartHook = std::move(hook);
+}
+
 void CFindWorker::Start(const TFindRequest& request, const CFilter& filter, FFEntryStore& store) {
     Stop();
     m_request = request;
@@ -33,7 +47,8 @@ void CFindWorker::Start(const TFindRequest& request, const CFilter& filter, FFEn
     m_done = false;
     m_completed = false;
     m_started = true;
-    m_thread = std::thread([this, &store] {
+    m_thread = std::thread([this, &store, hook = WalkStartHook()] {
+        if (hook) hook(m_cancel);
         bool completed;
         {
             CBatchSink sink(store);

@@ -11,7 +11,13 @@
 #include "panels/filter.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
+
+// For tests: runs on the walk's thread before each walk (a test can hold a
+// search "running" until it is cancelled). Empty: none.
+using TWalkStartHook = std::function<void(const std::atomic<bool>& cancel)>;
+void SetWalkStartHook(TWalkStartHook hook);
 
 class CFindWorker {
 public:

@@ -71,7 +71,7 @@ private:
 TMultiReplaceTotals ReplaceInResults(const FFEntryStore& results, const TFindRequest& search,
                                      std::u32string_view replacement,
                                      const std::function<void(const Westring& name)>& processing,
-                                     const std::function<bool()>& cancelled, IRewriteCalls* calls) {
+                                     const std::function<bool()>& cancelled, IFileCalls* calls) {
     TMultiReplaceTotals totals;
     const CContentSearch content(search.text, search.codePage, search.SearchOptions());
     for (size_t i = 0; i < results.Count(); ++i) {
@@ -83,6 +83,7 @@ TMultiReplaceTotals ReplaceInResults(const FFEntryStore& results, const TFindReq
         if (r.error) {
             totals.error = r.error;
             totals.failedName = name;
+            totals.keptCopy = r.keptCopy;
             break;
         }
         totals.occurrences += r.replaced;
@@ -112,7 +113,12 @@ bool RunMultiReplace(const FFEntryStore& results, const TFindRequest& search) {
                 return console.IsEscapePending() || BreakRequest() == BreakState::Requested;
             });
     }
-    if (totals.error) MessageBox(Westring(std::strerror(totals.error)), totals.failedName);
+    if (totals.error) {
+        MessageBox(Westring(RewriteErrorText(totals.error).c_str()), totals.failedName);
+        if (!totals.keptCopy.empty())
+            MessageBox(Westring("The original contents were saved in"),
+                       Westring(totals.keptCopy.c_str()));
+    }
     const Estring done = Estring::Format("Replaced %lld occurances in %d files",
                                          static_cast<long long>(totals.occurrences), totals.files);
     MessageBox(Westring(done.Text()), Westring(), kMbOk | kMbMessageColours);

@@ -12,15 +12,18 @@
 
 #include "foundation/westring.h"
 
+#include <string>
+
 #include <cstdint>
 #include <functional>
 #include <string_view>
 
 struct TMultiReplaceTotals {
     int64_t occurrences = 0;
-    int files = 0;       // files in which something was replaced
-    int error = 0;       // errno value of the file that failed (the loop stopped)
-    Westring failedName; // that file
+    int files = 0;        // files in which something was replaced
+    int error = 0;        // errno value (or kFileChangedMeanwhile) of the file that failed
+    Westring failedName;  // that file
+    std::string keptCopy; // its original's copy, when it could not be written back
 };
 
 // The loop on its own (no questions): every result from the first, until
@@ -29,7 +32,7 @@ TMultiReplaceTotals ReplaceInResults(const FFEntryStore& results, const TFindReq
                                      std::u32string_view replacement,
                                      const std::function<void(const Westring& name)>& processing,
                                      const std::function<bool()>& cancelled,
-                                     IRewriteCalls* calls = nullptr);
+                                     IFileCalls* calls = nullptr);
 
 // The whole command with its dialog, confirmation, progress box and
 // messages. True when files may have changed.

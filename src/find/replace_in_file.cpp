@@ -29,7 +29,7 @@ int CopyRange(CViewFile& file, int64_t from, int64_t to, CRewriteFile& out,
 } // namespace
 
 TReplaceResult ReplaceInFile(const std::string& path, const CContentSearch& search,
-                             std::u32string_view replacement, IRewriteCalls* calls) {
+                             std::u32string_view replacement, IFileCalls* calls) {
     TReplaceResult result;
     // Writing needs the right to write the file itself: the new version
     // must not slip past a file's protection.
@@ -58,7 +58,7 @@ TReplaceResult ReplaceInFile(const std::string& path, const CContentSearch& sear
 
     const std::string bytes = EncodeText(replacement, how.encoding);
     CRewriteFile out;
-    if (const int err = out.Open(path, kReplaceTempSuffix, calls)) {
+    if (const int err = out.Open(path, calls)) {
         result.error = err;
         return result;
     }
@@ -80,6 +80,7 @@ TReplaceResult ReplaceInFile(const std::string& path, const CContentSearch& sear
     if (err) {
         out.Discard();
         result.error = err;
+        result.keptCopy = out.KeptCopy();
         return result;
     }
     result.replaced = count;

@@ -1,10 +1,10 @@
 // Replacing a text in one file: every occurrence found by the viewer's
 // search (from the start, continuing after each hit, so a replacement is
 // never searched again) is replaced by the new text, written in the file's
-// encoding. The new version goes through a temporary file renamed over the
-// original; a read or write error leaves the original untouched and no
-// temporary file behind. A file that does not hold the text is left as it
-// is (not rewritten), and a file the user may not write is reported.
+// encoding. The new version is put in place by CRewriteFile; a read or
+// write error leaves the original untouched and no temporary file behind.
+// A file that does not hold the text is left as it is (not rewritten), and
+// a file the user may not write is reported.
 #pragma once
 
 #include "find/content_search.h"
@@ -14,15 +14,13 @@
 #include <string>
 #include <string_view>
 
-// The temporary file beside the one being rewritten.
-inline constexpr const char* kReplaceTempSuffix = ".ox@@@.tmp";
-
 struct TReplaceResult {
     int error = 0;        // errno value; 0 when the file was done
     int64_t replaced = 0; // occurrences replaced
+    std::string keptCopy; // where the original was saved when it could not be restored
 };
 
 // `path` is the file's path on disk; calls null means the real system calls.
 [[nodiscard]] TReplaceResult ReplaceInFile(const std::string& path, const CContentSearch& search,
                                            std::u32string_view replacement,
-                                           IRewriteCalls* calls = nullptr);
+                                           IFileCalls* calls = nullptr);

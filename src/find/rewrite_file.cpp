@@ -2,51 +2,101 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
 constexpr size_t kBufferSize = 1 << 16;
+
+std::string DirectoryOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// An anonymous file beside `path` (nothing is left behind if the program
+// dies); where the file system has none, a unique name removed at once.
+int AnonymousFile(const std::string& path, IFileCalls& calls) {
+    const int fd = calls.Open(DirectoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+    for (unsigned n = 0; n < 100; ++n) {
+        const std::string name =
+            path + ".ox-new." + std::to_string(getpid()) + "." + std::to_string(n);
+        const int named =
+            calls.Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (named >= 0) {
+            unlink(name.c_str());
+            return named;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+int WriteAll(IFileCalls& calls, int fd, const char* data, size_t count) {
+    while (count > 0) {
+        const ssize_t n = calls.Write(fd, data, count);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return errno ? errno : EIO;
+        }
+        if (n == 0) return ENOSPC; // no progress: it would loop for ever
+        data += n;
+        count -= static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+// Copies `from` (read from its start) over `to` from its start, then cuts
+// `to` at the end of what was copied; 0 or errno.
+int CopyOver(IFileCalls& calls, int from, int to) {
+    if (lseek(from, 0, SEEK_SET) < 0 || lseek(to, 0, SEEK_SET) < 0) return errno;
+    std::string buffer(kBufferSize, '\0');
+    off_t total = 0;
+    for (;;) {
+        const ssize_t got = read(from, buffer.data(), buffer.size());
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (got == 0) break;
+        if (const int err = WriteAll(calls, to, buffer.data(), static_cast<size_t>(got)))
+            return err;
+        total += got;
+    }
+    if (ftruncate(to, total) != 0) return errno;
+    if (calls.Fsync(to) != 0) return errno ? errno : EIO;
+    return 0;
+}
+
+bool SameFileState(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
 } // namespace
 
-int IRewriteCalls::Open(const char* path, int flags, mode_t mode) {
-    return ::open(path, flags, mode);
-}
-ssize_t IRewriteCalls::Write(int fd, const void* data, size_t count) {
-    return ::write(fd, data, count);
-}
-int IRewriteCalls::Fsync(int fd) {
-    return ::fsync(fd);
-}
-int IRewriteCalls::Close(int fd) {
-    return ::close(fd);
-}
-int IRewriteCalls::Rename(const char* from, const char* to) {
-    return ::rename(from, to);
+std::string RewriteErrorText(int error) {
+    if (error == kFileChangedMeanwhile)
+        return "The file was changed or removed while it was being rewritten";
+    return Estring::ErrorText(error).Text();
 }
 
-IRewriteCalls& SystemRewriteCalls() {
-    static IRewriteCalls calls;
-    return calls;
-}
+CRewriteFile::CRewriteFile() = default;
 
 CRewriteFile::~CRewriteFile() {
     Discard();
 }
 
-int CRewriteFile::Fail(int error) {
-    if (!m_error) m_error = error ? error : EIO;
-    return m_error;
-}
-
-int CRewriteFile::Open(const std::string& path, const std::string& tempSuffix,
-                       IRewriteCalls* calls) {
+int CRewriteFile::Open(const std::string& path, IFileCalls* calls) {
     Discard();
-    m_calls = calls ? calls : &SystemRewriteCalls();
+    m_calls = calls ? calls : &SystemFileCalls();
     m_error = 0;
+    m_keptCopy.clear();
     m_target = path;
     struct stat st;
     if (lstat(path.c_str(), &st) != 0) return errno;
@@ -59,88 +109,116 @@ int CRewriteFile::Open(const std::string& path, const std::string& tempSuffix,
         if (stat(m_target.c_str(), &st) != 0) return errno;
     }
     if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    std::string temp = m_target + tempSuffix;
-    int fd = m_calls->Open(temp.c_str(), flags, 0600);
-    for (unsigned n = 1; fd < 0 && errno == EEXIST && n < 1000; ++n) {
-        // Something already has that name: it is left alone.
-        temp = m_target + tempSuffix + "." + std::to_string(n);
-        fd = m_calls->Open(temp.c_str(), flags, 0600);
+    m_before = st;
+    // A new file would cut the other names off, or belong to us.
+    m_inPlace = st.st_nlink > 1 || (geteuid() != 0 && st.st_uid != geteuid());
+    if (!m_inPlace) {
+        m_replace = std::make_unique<CReplaceFile>();
+        TReplaceOptions options;
+        options.calls = m_calls;
+        options.beforeRename = [this] { return Unchanged() ? 0 : kFileChangedMeanwhile; };
+        return m_replace->Open(Estring(m_target.c_str()), options);
     }
-    if (fd < 0) return errno;
-    m_fd = fd;
-    m_temp = temp;
-    // Owner and group where we may set them, then the permission bits
-    // (after chown, which may clear set-id bits).
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    if (fchmod(fd, st.st_mode & 07777) != 0) {
-        const int err = errno;
-        Discard();
-        return err;
-    }
+    m_newFd = AnonymousFile(m_target, *m_calls);
+    if (m_newFd < 0) return errno ? errno : EIO;
     m_buffer.reserve(kBufferSize);
     return 0;
 }
 
-int CRewriteFile::Flush() {
-    size_t done = 0;
-    while (done < m_buffer.size()) {
-        const ssize_t n = m_calls->Write(m_fd, m_buffer.data() + done, m_buffer.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+int CRewriteFile::Write(const void* data, size_t count) {
+    if (m_replace) return m_replace->Write(data, count);
+    if (m_error) return m_error;
+    if (m_newFd < 0) return m_error = EBADF;
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        const size_t take = std::min(count, kBufferSize - m_buffer.size());
+        m_buffer.append(p, take);
+        p += take;
+        count -= take;
+        if (m_buffer.size() == kBufferSize) {
+            m_error = WriteAll(*m_calls, m_newFd, m_buffer.data(), m_buffer.size());
             m_buffer.clear();
-            return Fail(errno);
+            if (m_error) return m_error;
         }
-        if (n == 0) {
-            m_buffer.clear();
-            return Fail(ENOSPC);
-        }
-        done += static_cast<size_t>(n);
     }
-    m_buffer.clear();
     return 0;
 }
 
-int CRewriteFile::Write(const void* data, size_t count) {
-    if (m_error) return m_error;
-    if (m_fd < 0) return Fail(EBADF);
-    const char* p = static_cast<const char*>(data);
-    while (count > 0) {
-        const size_t room = kBufferSize - m_buffer.size();
-        const size_t n = count < room ? count : room;
-        m_buffer.append(p, n);
-        p += n;
-        count -= n;
-        if (m_buffer.size() == kBufferSize && Flush() != 0) return m_error;
-    }
-    return 0;
+bool CRewriteFile::Unchanged() const {
+    struct stat now;
+    return stat(m_target.c_str(), &now) == 0 && SameFileState(now, m_before);
 }
 
 int CRewriteFile::Commit() {
-    if (m_fd < 0) return Fail(EBADF);
-    if (!m_error) Flush();
-    if (!m_error && m_calls->Fsync(m_fd) != 0) Fail(errno);
-    const int fd = m_fd;
-    m_fd = -1;
-    if (m_calls->Close(fd) != 0 && !m_error) Fail(errno);
-    if (!m_error && m_calls->Rename(m_temp.c_str(), m_target.c_str()) != 0) Fail(errno);
-    if (m_error) {
-        unlink(m_temp.c_str());
-        m_temp.clear();
-        return m_error;
+    if (m_replace) {
+        const int err = m_replace->Commit();
+        m_replace.reset();
+        return err;
     }
-    m_temp.clear();
-    return 0;
+    const int err = CommitInPlace();
+    Discard();
+    return err;
+}
+
+int CRewriteFile::CommitInPlace() {
+    if (m_newFd < 0) return EBADF;
+    if (m_error) return m_error;
+    if (int err = WriteAll(*m_calls, m_newFd, m_buffer.data(), m_buffer.size())) return err;
+    m_buffer.clear();
+    if (m_calls->Fsync(m_newFd) != 0) return errno ? errno : EIO;
+    const off_t newSize = lseek(m_newFd, 0, SEEK_CUR);
+    if (newSize < 0) return errno;
+
+    const int original = open(m_target.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (original < 0) return errno == ENOENT ? kFileChangedMeanwhile : errno;
+    struct stat opened;
+    if (fstat(original, &opened) != 0 || !SameFileState(opened, m_before)) {
+        close(original);
+        return kFileChangedMeanwhile;
+    }
+    // The copy to fall back on, made before a byte of the original changes.
+    const int copy = AnonymousFile(m_target, *m_calls);
+    if (copy < 0) {
+        const int err = errno ? errno : EIO;
+        close(original);
+        return err;
+    }
+    int err = CopyOver(*m_calls, original, copy);
+    if (!err && !Unchanged()) err = kFileChangedMeanwhile;
+    // Room for the new bytes up front, so "no space" comes before any change.
+    if (!err && newSize > opened.st_size) {
+        const int rc = fallocate(original, FALLOC_FL_KEEP_SIZE, 0, newSize);
+        if (rc != 0 && errno != EOPNOTSUPP) err = errno;
+    }
+    if (err) {
+        close(copy);
+        close(original);
+        return err;
+    }
+    err = CopyOver(*m_calls, m_newFd, original);
+    // Writing back goes where the original's bytes stood, so it does not
+    // need room the first attempt lacked.
+    if (err && CopyOver(SystemFileCalls(), copy, original) != 0) {
+        // The original is damaged and could not be written back: its copy
+        // must not be lost with the descriptor.
+        const std::string kept = m_target + ".ox-original";
+        const std::string fdPath = "/proc/self/fd/" + std::to_string(copy);
+        if (linkat(AT_FDCWD, fdPath.c_str(), AT_FDCWD, kept.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            m_keptCopy = kept;
+    }
+    close(copy);
+    close(original);
+    return err;
 }
 
 void CRewriteFile::Discard() {
-    if (m_fd >= 0) {
-        m_calls->Close(m_fd);
-        m_fd = -1;
+    if (m_replace) {
+        m_replace->Discard();
+        m_replace.reset();
     }
-    if (!m_temp.empty()) {
-        unlink(m_temp.c_str());
-        m_temp.clear();
+    if (m_newFd >= 0) {
+        m_calls->Close(m_newFd);
+        m_newFd = -1;
     }
     m_buffer.clear();
 }

@@ -10,6 +10,10 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -144,16 +148,71 @@ TEST(ReplaceInFile, ALinkStaysALinkAndItsTargetChanges) {
     EXPECT_EQ(tree.Read("target"), "new text");
 }
 
-TEST(ReplaceInFile, ATemporaryNameThatIsTakenIsNeitherFollowedNorTruncated) {
+// Records how the rewrite opens files.
+class CRecordingCalls : public IFileCalls {
+public:
+    int Open(const char* path, int flags, mode_t mode) override {
+        flags_.push_back(flags);
+        return IFileCalls::Open(path, flags, mode);
+    }
+    std::vector<int> flags_;
+};
+
+TEST(ReplaceInFile, TemporaryFilesAreCreatedAfreshNeverOpenedOverSomethingThere) {
+    for (const bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked);
+        TTree tree;
+        tree.File("f", "old");
+        if (hardLinked) ASSERT_EQ(link((tree / "f").c_str(), (tree / "g").c_str()), 0);
+        CRecordingCalls calls;
+        ASSERT_EQ(
+            ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls)
+                .error,
+            0);
+        EXPECT_EQ(tree.Read("f"), "new");
+        ASSERT_FALSE(calls.flags_.empty());
+        for (const int flags : calls.flags_) {
+            EXPECT_TRUE((flags & O_EXCL) || (flags & O_TMPFILE) == O_TMPFILE) << flags;
+            EXPECT_FALSE(flags & O_TRUNC) << flags;
+        }
+    }
+}
+
+TEST(ReplaceInFile, HardLinksStayOneFile) {
     TTree tree;
-    tree.File("f", "old");
-    tree.File("precious", "keep me");
-    tree.Link(std::string("f") + kReplaceTempSuffix, "precious");
-    ASSERT_EQ(ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new").error, 0);
+    tree.File("f", "old and old", 0640);
+    ASSERT_EQ(link((tree / "f").c_str(), (tree / "other name").c_str()), 0);
+    const struct stat before = Stat(tree / "f");
+    const TReplaceResult r =
+        ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"brand new");
+    EXPECT_EQ(r.error, 0);
+    EXPECT_EQ(r.replaced, 2);
+    EXPECT_EQ(tree.Read("other name"), "brand new and brand new");
+    const struct stat after = Stat(tree / "f");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(Names(tree.Root()), (std::vector<std::string>{"f", "other name"}));
+    // Shorter: the end is cut.
+    ASSERT_EQ(ReplaceInFile(tree / "f", CContentSearch(U"brand new", 0, Options(true)), U"x").error,
+              0);
+    EXPECT_EQ(tree.Read("other name"), "x and x");
+}
+
+TEST(ReplaceInFile, AnotherUsersFileKeepsItsOwner) {
+    // A file nobody owns but root's group may write, replaced by root's
+    // group member: a new file would belong to that member.
+    TTree tree;
+    tree.File("f", "old", 0666);
+    ASSERT_EQ(chown((tree / "f").c_str(), 0, 0), 0);
+    ASSERT_EQ(chmod(tree.Root().c_str(), 0777), 0);
+    const int rc = find_test::RunAsNobody([&tree] {
+        return ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new").error;
+    });
+    EXPECT_EQ(rc, 0);
     EXPECT_EQ(tree.Read("f"), "new");
-    EXPECT_EQ(tree.Read("precious"), "keep me");
-    EXPECT_TRUE(S_ISLNK(Stat(tree / (std::string("f") + kReplaceTempSuffix)).st_mode));
-    EXPECT_EQ(Names(tree.Root()).size(), 3u);
+    EXPECT_EQ(Stat(tree / "f").st_uid, 0u);
+    EXPECT_EQ(Stat(tree / "f").st_mode & 07777, 0666u);
 }
 
 TEST(ReplaceInFile, AFileTheUserMayNotWriteIsReportedNotReplaced) {
@@ -186,14 +245,14 @@ TEST(ReplaceInFile, AnUnreadableFileIsReported) {
 }
 
 // System calls of the rewrite that fail at a chosen point.
-class CFailingCalls : public IRewriteCalls {
+class CFailingCalls : public IFileCalls {
 public:
     enum class At { Open, Write, Fsync, Close, Rename };
     CFailingCalls(At at, int error, size_t writeAfter = 0)
         : m_at(at), m_error(error), m_writeAfter(writeAfter) {}
     int Open(const char* path, int flags, mode_t mode) override {
         if (m_at == At::Open) return Fail<int>();
-        return IRewriteCalls::Open(path, flags, mode);
+        return IFileCalls::Open(path, flags, mode);
     }
     ssize_t Write(int fd, const void* data, size_t count) override {
         if (m_at == At::Write) {
@@ -201,20 +260,20 @@ public:
             count = std::min(count, m_writeAfter - m_written); // a short write first
             m_written += count;
         }
-        return IRewriteCalls::Write(fd, data, count);
+        return IFileCalls::Write(fd, data, count);
     }
     int Fsync(int fd) override {
         if (m_at == At::Fsync) return Fail<int>();
-        return IRewriteCalls::Fsync(fd);
+        return IFileCalls::Fsync(fd);
     }
     int Close(int fd) override {
-        const int rc = IRewriteCalls::Close(fd);
+        const int rc = IFileCalls::Close(fd);
         if (m_at == At::Close) return Fail<int>();
         return rc;
     }
     int Rename(const char* from, const char* to) override {
         if (m_at == At::Rename) return Fail<int>();
-        return IRewriteCalls::Rename(from, to);
+        return IFileCalls::Rename(from, to);
     }
 
 private:
@@ -230,34 +289,108 @@ private:
 
 TEST(ReplaceInFile, EveryFailureLeavesTheOriginalAndNoTemporaryFile) {
     using At = CFailingCalls::At;
+    std::string content;
+    for (int i = 0; i < 20000; ++i)
+        content += "line " + std::to_string(i) + " with old words\n";
+    const size_t size = content.size();
     struct {
         const char* name;
         At at;
         int error;
         size_t writeAfter;
+        bool inPlaceToo; // the call is made when the file is written in place
     } cases[] = {
-        {"no space at once", At::Write, ENOSPC, 0},
-        {"no space after some bytes", At::Write, ENOSPC, 100000},
-        {"i/o error writing", At::Write, EIO, 5},
-        {"creating the temporary file refused", At::Open, EACCES, 0},
-        {"fsync fails", At::Fsync, EIO, 0},
-        {"close fails", At::Close, EIO, 0},
-        {"rename fails", At::Rename, EXDEV, 0},
+        {"no space at once", At::Write, ENOSPC, 0, true},
+        {"no space after some bytes", At::Write, ENOSPC, 100000, true},
+        {"i/o error writing", At::Write, EIO, 5, true},
+        // In place: the new version and the copy are written, then the
+        // original itself fails halfway.
+        {"no space halfway over the original", At::Write, ENOSPC, 2 * size + 100000, true},
+        {"i/o error halfway over the original", At::Write, EIO, 2 * size + 7, true},
+        {"creating the temporary file refused", At::Open, EACCES, 0, true},
+        {"fsync fails", At::Fsync, EIO, 0, true},
+        {"close fails", At::Close, EIO, 0, false},
+        {"rename fails", At::Rename, EXDEV, 0, false},
     };
-    std::string content;
-    for (int i = 0; i < 20000; ++i)
-        content += "line " + std::to_string(i) + " with old words\n";
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        TTree tree;
-        tree.File("f", content, 0640);
-        CFailingCalls calls(c.at, c.error, c.writeAfter);
-        const TReplaceResult r =
-            ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls);
-        EXPECT_EQ(r.error, c.error);
-        EXPECT_EQ(tree.Read("f"), content);
-        EXPECT_EQ(Stat(tree / "f").st_mode & 07777, 0640u);
-        EXPECT_EQ(Names(tree.Root()), std::vector<std::string>{"f"});
+    for (const bool hardLinked : {false, true}) {
+        for (const auto& c : cases) {
+            if (hardLinked && !c.inPlaceToo) continue;
+            if (!hardLinked && c.writeAfter > size) continue;
+            SCOPED_TRACE(std::string(c.name) + (hardLinked ? ", hard-linked" : ""));
+            TTree tree;
+            tree.File("f", content, 0640);
+            std::vector<std::string> names{"f"};
+            if (hardLinked) {
+                ASSERT_EQ(link((tree / "f").c_str(), (tree / "g").c_str()), 0);
+                names.push_back("g");
+            }
+            CFailingCalls calls(c.at, c.error, c.writeAfter);
+            const TReplaceResult r =
+                ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls);
+            EXPECT_EQ(r.error, c.error);
+            EXPECT_TRUE(tree.Read("f") == content);
+            EXPECT_EQ(Stat(tree / "f").st_mode & 07777, 0640u);
+            EXPECT_EQ(Stat(tree / "f").st_nlink, hardLinked ? 2u : 1u);
+            EXPECT_EQ(Names(tree.Root()), names);
+        }
+    }
+}
+
+// Calls that let something else happen to the file while its new version
+// is being written (at the flush to the disk).
+class CMeanwhileCalls : public IFileCalls {
+public:
+    explicit CMeanwhileCalls(std::function<void()> meanwhile) : m_meanwhile(std::move(meanwhile)) {}
+    int Fsync(int fd) override {
+        if (m_meanwhile) std::exchange(m_meanwhile, nullptr)();
+        return IFileCalls::Fsync(fd);
+    }
+
+private:
+    std::function<void()> m_meanwhile;
+};
+
+TEST(ReplaceInFile, AFileChangedOrRemovedMeanwhileIsNotReplaced) {
+    struct {
+        const char* name;
+        std::function<void(const TTree&)> meanwhile;
+        std::vector<std::string> after; // names in the directory
+        const char* content;            // of "f" when it is there
+    } cases[] = {
+        {"appended to",
+         [](const TTree& t) { std::ofstream(t / "f", std::ios::app) << " more"; },
+         {"f"},
+         "old text more"},
+        {"written over, same size",
+         [](const TTree& t) { std::ofstream(t / "f", std::ios::in | std::ios::out) << "OLD"; },
+         {"f"},
+         "OLD text"},
+        {"removed", [](const TTree& t) { unlink((t / "f").c_str()); }, {}, nullptr},
+        {"replaced by another file",
+         [](const TTree& t) {
+             t.File("other", "someone else's");
+             rename((t / "other").c_str(), (t / "f").c_str());
+         },
+         {"f"},
+         "someone else's"},
+    };
+    for (const bool hardLinked : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (hardLinked ? ", hard-linked" : ""));
+            TTree tree;
+            tree.File("f", "old text");
+            std::vector<std::string> names = c.after;
+            if (hardLinked) {
+                ASSERT_EQ(link((tree / "f").c_str(), (tree / "g").c_str()), 0);
+                names.push_back("g");
+            }
+            CMeanwhileCalls calls([&] { c.meanwhile(tree); });
+            const TReplaceResult r =
+                ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls);
+            EXPECT_EQ(r.error, kFileChangedMeanwhile);
+            EXPECT_EQ(Names(tree.Root()), names);
+            if (c.content) EXPECT_EQ(tree.Read("f"), c.content);
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 #include "mainloop_fixture.h"
 
 #include "find/find_state.h"
+#include "find/find_worker.h"
+
+#include <chrono>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -36,6 +40,7 @@ protected:
         std::ofstream(m_dir + "/beta/more.log") << "find";
     }
     void TearDown() override {
+        SetWalkStartHook({});
         ResetFindState();
         MainLoopTest::TearDown();
     }
@@ -126,6 +131,11 @@ TEST_F(MainLoopFindTest, TheOptionsAreKeptForNextTime) {
     EXPECT_TRUE(Options().FFWholeWord);
     EXPECT_FALSE(Options().FFRecurse);
     EXPECT_FALSE(Options().FFRootSearch);
+    // ... and Save Setup writes them with the configuration.
+    const std::string saved = ConfigurationText().Text();
+    for (const char* line : {"FFCase=on", "FFWholeWord=on", "FFRecurse=off", "FFRootSearch=off",
+                             "FFFollowLinks=", "FFMultiDrive=", "FFDriveList="})
+        EXPECT_TRUE(Has(saved, line)) << line;
 }
 
 TEST_F(MainLoopFindTest, GoToPutsThePanelCursorOnTheFile) {
@@ -147,9 +157,15 @@ TEST_F(MainLoopFindTest, TheResultsAreThereAgainNextTime) {
 }
 
 TEST_F(MainLoopFindTest, EscStopsARunningSearchAndThenLeaves) {
-    // A search cancelled at once still leaves the dialog open; a second
-    // Esc closes it.
+    // A search cancelled while it runs still leaves the dialog open; a
+    // second Esc closes it. The walk is held until it is cancelled.
+    SetWalkStartHook([](const std::atomic<bool>& cancel) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!cancel && std::chrono::steady_clock::now() < give_up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     const auto screens = Session(Search("*") + "<Esc>", {"<Esc>"});
+    SetWalkStartHook({});
     ASSERT_EQ(screens.size(), 2u);
     EXPECT_TRUE(Has(screens[0], " File Find ")) << screens[0];
     EXPECT_FALSE(Has(screens[0], "Searching...")) << screens[0];
