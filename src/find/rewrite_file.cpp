@@ -17,14 +17,14 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// An anonymous file beside `path` (nothing is left behind if the program
-// dies); where the file system has none, a unique name removed at once.
-int AnonymousFile(const std::string& path, IFileCalls& calls) {
-    const int fd = calls.Open(DirectoryOf(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+// An anonymous file in `dir` (nothing is left behind if the program dies);
+// where the file system has none, a unique name removed at once.
+int AnonymousFileIn(const std::string& dir, IFileCalls& calls) {
+    const int fd = calls.Open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
     for (unsigned n = 0; n < 100; ++n) {
         const std::string name =
-            path + ".ox-new." + std::to_string(getpid()) + "." + std::to_string(n);
+            dir + "/.ox-rewrite." + std::to_string(getpid()) + "." + std::to_string(n);
         const int named =
             calls.Open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (named >= 0) {
@@ -34,6 +34,15 @@ int AnonymousFile(const std::string& path, IFileCalls& calls) {
         if (errno != EEXIST) return -1;
     }
     return -1;
+}
+
+// Beside `path`, or in the temporary directory when its own directory may
+// not be written (the file itself may).
+int AnonymousFile(const std::string& path, IFileCalls& calls) {
+    const int fd = AnonymousFileIn(DirectoryOf(path), calls);
+    if (fd >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS)) return fd;
+    const char* tmp = std::getenv("TMPDIR");
+    return AnonymousFileIn(tmp && *tmp ? tmp : "/tmp", calls);
 }
 
 int WriteAll(IFileCalls& calls, int fd, const char* data, size_t count) {
@@ -110,8 +119,10 @@ int CRewriteFile::Open(const std::string& path, IFileCalls* calls) {
     }
     if (!S_ISREG(st.st_mode)) return S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     m_before = st;
-    // A new file would cut the other names off, or belong to us.
-    m_inPlace = st.st_nlink > 1 || (geteuid() != 0 && st.st_uid != geteuid());
+    // A new file would cut the other names off, or belong to us; and it
+    // cannot be made where the directory may not be written.
+    m_inPlace = st.st_nlink > 1 || (geteuid() != 0 && st.st_uid != geteuid()) ||
+                faccessat(AT_FDCWD, DirectoryOf(m_target).c_str(), W_OK | X_OK, AT_EACCESS) != 0;
     if (!m_inPlace) {
         m_replace = std::make_unique<CReplaceFile>();
         TReplaceOptions options;

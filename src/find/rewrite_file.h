@@ -4,8 +4,9 @@
 //   one rewrite (foundation/replace_file.h) — an exclusive temporary file
 //   beside it, flushed and renamed over the original in one step, keeping
 //   mode, owner and group;
-// - a file with further hard links, or owned by someone else (whose
-//   ownership a new file could not keep): the new version and a copy of the
+// - a file with further hard links, owned by someone else (whose ownership
+//   a new file could not keep), or in a directory the process may not
+//   write (but the file it may): the new version and a copy of the
 //   original go to anonymous temporary files first, then the new bytes are
 //   written over the original in place (space reserved first); when that
 //   fails the copy is written back, and should even that fail the copy is

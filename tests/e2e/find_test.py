@@ -1,5 +1,6 @@
 """File find in the real window: Alt+F7, a name mask and a text, the results
-list filling, and GoTo putting the panel's cursor on the file found."""
+list filling, and GoTo putting the panel's cursor on the file found; the
+replace in the results with its question and totals, and Delete."""
 
 import os
 import shutil
@@ -63,6 +64,53 @@ class FindTest(unittest.TestCase):
             column = 1
             self.assertNotEqual(d.attr(column, row), d.attr(column, row + 1),
                                 "the cursor is on one.txt")
+            s.key("F10")
+            self.assertEqual(s.confirm_quit(), 0, s.stderr())
+
+    def test_replace_in_the_results_then_delete_one(self):
+        with oxe2e.Session(os.environ["OX_BINARY"], args=["-l", self.dir, "-r", self.dir]) as s:
+            screen_shows(s, lambda d: d.find("top.txt") >= 0, "the panels")
+            s.key("alt+F7")
+            screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the find dialog")
+            s.key("BackSpace")
+            s.type("*")
+            s.key("alt+r")
+            s.key("alt+t")
+            s.type("needle")
+            s.key("Return")
+            one = os.path.join(self.dir, "src", "deep", "one.txt")
+            three = os.path.join(self.dir, "src", "three.log")
+            screen_shows(s, lambda d: d.find(one) >= 0 and d.find(three) >= 0
+                         and d.find("Searching...") < 0, "both results")
+            s.key("ctrl+r")
+            screen_shows(s, lambda d: d.find("Replace with:") >= 0, "the replace dialog")
+            s.type("pin")
+            s.key("Return")
+            d = screen_shows(s, lambda d: d.find("Are you sure you want to replace") >= 0,
+                             "the question")
+            self.assertGreaterEqual(d.find("in 2 files"), 0)
+            s.key("Return")
+            screen_shows(s, lambda d: d.find("Replaced 2 occurances in 2 files") >= 0, "the totals")
+            s.key("Return")
+            with open(one) as f:
+                self.assertEqual(f.read(), "a pin here\n")
+            with open(three) as f:
+                self.assertEqual(f.read(), "a pin too\n")
+            self.assertEqual(sorted(os.listdir(os.path.join(self.dir, "src"))),
+                             ["deep", "three.log", "two.txt"])
+            screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the list again")
+            s.key("F8")
+            d = screen_shows(s, lambda d: d.find("Do you wish to delete") >= 0, "the question")
+            s.key("Return")
+            # The highlighted result goes, the other stays, on disk and in the list.
+            gone = oxe2e.poll("a file deleted", lambda: [p for p in (one, three)
+                                                          if not os.path.exists(p)], timeout=10)
+            self.assertEqual(len(gone), 1)
+            kept = three if gone[0] == one else one
+            screen_shows(s, lambda d: d.find(" File Find ") >= 0 and d.find(gone[0]) < 0
+                         and d.find(kept) >= 0, "the list without it")
+            s.key("Escape")
+            screen_shows(s, lambda d: d.find(" File Find ") < 0, "the panels again")
             s.key("F10")
             self.assertEqual(s.confirm_quit(), 0, s.stderr())
 

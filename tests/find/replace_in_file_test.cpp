@@ -200,19 +200,25 @@ TEST(ReplaceInFile, HardLinksStayOneFile) {
 }
 
 TEST(ReplaceInFile, AnotherUsersFileKeepsItsOwner) {
-    // A file nobody owns but root's group may write, replaced by root's
-    // group member: a new file would belong to that member.
-    TTree tree;
-    tree.File("f", "old", 0666);
-    ASSERT_EQ(chown((tree / "f").c_str(), 0, 0), 0);
-    ASSERT_EQ(chmod(tree.Root().c_str(), 0777), 0);
-    const int rc = find_test::RunAsNobody([&tree] {
-        return ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new").error;
-    });
-    EXPECT_EQ(rc, 0);
-    EXPECT_EQ(tree.Read("f"), "new");
-    EXPECT_EQ(Stat(tree / "f").st_uid, 0u);
-    EXPECT_EQ(Stat(tree / "f").st_mode & 07777, 0666u);
+    // A file of root's that anybody may write, replaced by nobody: a new
+    // file would belong to nobody. In a directory nobody may not write, no
+    // new file could be made there at all.
+    for (const mode_t directory : {0777, 0755}) {
+        SCOPED_TRACE(directory);
+        TTree tree;
+        tree.File("f", "old", 0666);
+        ASSERT_EQ(chown((tree / "f").c_str(), 0, 0), 0);
+        ASSERT_EQ(chmod(tree.Root().c_str(), directory), 0);
+        const int rc = find_test::RunAsNobody([&tree] {
+            return ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new")
+                .error;
+        });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(tree.Read("f"), "new");
+        EXPECT_EQ(Stat(tree / "f").st_uid, 0u);
+        EXPECT_EQ(Stat(tree / "f").st_mode & 07777, 0666u);
+        EXPECT_EQ(Names(tree.Root()), std::vector<std::string>{"f"});
+    }
 }
 
 TEST(ReplaceInFile, AFileTheUserMayNotWriteIsReportedNotReplaced) {
