@@ -23,6 +23,19 @@ def screen_shows(s, check, what):
         raise oxe2e.E2EError("%s; screen:\n%s" % (e, "\n".join(last[0].rows if last[0] else [])))
 
 
+def search(s, mask, text):
+    """Alt+F7 from the panels, the mask and the text, Find."""
+    screen_shows(s, lambda d: d.find("top.txt") >= 0, "the panels")
+    s.key("alt+F7")
+    screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the find dialog")
+    s.key("BackSpace")
+    s.type(mask)
+    s.key("alt+r")  # not from the root: from the panel's directory
+    s.key("alt+t")
+    s.type(text)
+    s.key("Return")
+
+
 class FindTest(unittest.TestCase):
     def setUp(self):
         self.dir = os.path.realpath(tempfile.mkdtemp(prefix="ox-e2e-find-"))
@@ -39,15 +52,7 @@ class FindTest(unittest.TestCase):
 
     def test_find_by_mask_and_text_then_go_to_the_file(self):
         with oxe2e.Session(os.environ["OX_BINARY"], args=["-l", self.dir, "-r", self.dir]) as s:
-            screen_shows(s, lambda d: d.find("top.txt") >= 0, "the panels")
-            s.key("alt+F7")
-            screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the find dialog")
-            s.key("BackSpace")
-            s.type("*.txt")
-            s.key("alt+r")  # not from the root: from the panel's directory
-            s.key("alt+t")
-            s.type("needle")
-            s.key("Return")
+            search(s, "*.txt", "needle")
             found = os.path.join(self.dir, "src", "deep", "one.txt")
             d = screen_shows(s, lambda d: d.find(found) >= 0 and d.find("Searching...") < 0,
                              "the result")
@@ -69,15 +74,7 @@ class FindTest(unittest.TestCase):
 
     def test_replace_in_the_results_then_delete_one(self):
         with oxe2e.Session(os.environ["OX_BINARY"], args=["-l", self.dir, "-r", self.dir]) as s:
-            screen_shows(s, lambda d: d.find("top.txt") >= 0, "the panels")
-            s.key("alt+F7")
-            screen_shows(s, lambda d: d.find(" File Find ") >= 0, "the find dialog")
-            s.key("BackSpace")
-            s.type("*")
-            s.key("alt+r")
-            s.key("alt+t")
-            s.type("needle")
-            s.key("Return")
+            search(s, "*", "needle")
             one = os.path.join(self.dir, "src", "deep", "one.txt")
             three = os.path.join(self.dir, "src", "three.log")
             screen_shows(s, lambda d: d.find(one) >= 0 and d.find(three) >= 0
