@@ -78,6 +78,7 @@ int CReplaceFile::Open(const Estring& path, const TReplaceOptions& options) {
     Discard();
     m_error = 0;
     m_calls = options.calls ? options.calls : &SystemFileCalls();
+    m_beforeRename = options.beforeRename;
     if (path.IsEmpty()) return m_error = ENOENT;
     m_target = ResolveTarget(path);
     constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
@@ -157,6 +158,9 @@ int CReplaceFile::Commit() {
     const int fd = m_fd;
     m_fd = -1;
     if (m_calls->Close(fd) != 0) Fail(errno);
+    if (m_error == 0 && m_beforeRename) {
+        if (const int refused = m_beforeRename()) Fail(refused);
+    }
     if (m_error == 0 && m_calls->Rename(m_temp.Text(), m_target.Text()) != 0) Fail(errno);
     if (m_error != 0) {
         ::unlink(m_temp.Text());

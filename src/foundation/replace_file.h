@@ -46,6 +46,10 @@ struct TReplaceOptions {
     Estring tempName;
     // Null: the real system calls.
     IFileCalls* calls = nullptr;
+    // Asked after the new content is on the disk, just before the rename:
+    // 0 to go on, else an error code that discards the new content (a caller
+    // that must not replace a file changed meanwhile checks it here).
+    std::function<int()> beforeRename;
 };
 
 class CReplaceFile {
@@ -77,6 +81,7 @@ private:
     int Fail(int error);
 
     IFileCalls* m_calls = nullptr;
+    std::function<int()> m_beforeRename;
     int m_fd = -1;
     int m_error = 0;
     Estring m_target;

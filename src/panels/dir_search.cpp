@@ -133,31 +133,35 @@ bool CDirSearch::Examine(const char* utf8Name) {
     if ((m_flags & kSearchDirsOnly) ? !isDir : (isDir && !(m_flags & kSearchDirectories)))
         return false;
 
+    FillEntryFromStat(*PrepareResult(name, length), st, fd, utf8Name, m_uid, m_gid);
+    return true;
+}
+
+void FillEntryFromStat(entry& e, const struct stat& linkStat, int dirFd, const char* utf8Name,
+                       uid_t uid, gid_t gid) {
+    struct stat st = linkStat;
     uint16_t attrib = 0;
     if (S_ISLNK(st.st_mode)) {
         attrib |= kAttrLink;
         struct stat target;
-        if (fstatat(fd, utf8Name, &target, 0) != 0)
+        if (fstatat(dirFd, utf8Name, &target, 0) != 0)
             attrib |= kAttrBrokenLink;
         else
             st = target;
     }
     if (S_ISDIR(st.st_mode)) attrib |= kAttrDirectory;
+    const wchar_t* name = e.name;
     if (name[0] == L'.' && !(name[1] == L'.' && name[2] == 0)) attrib |= kAttrHidden;
-    const bool writable = (st.st_mode & S_IWOTH) ||
-                          ((st.st_mode & S_IWGRP) && st.st_gid == m_gid) ||
-                          ((st.st_mode & S_IWUSR) && st.st_uid == m_uid);
+    const bool writable = (st.st_mode & S_IWOTH) || ((st.st_mode & S_IWGRP) && st.st_gid == gid) ||
+                          ((st.st_mode & S_IWUSR) && st.st_uid == uid);
     if (!writable) attrib |= kAttrReadOnly;
-
-    entry* e = PrepareResult(name, length);
-    e->size = (attrib & kAttrDirectory) ? 0 : static_cast<uint64_t>(st.st_size);
-    e->attrib = attrib;
-    e->mode = static_cast<uint16_t>(st.st_mode);
-    e->owner = st.st_uid;
-    e->group = st.st_gid;
-    e->mtimeSec = st.st_mtim.tv_sec;
-    e->mtimeNsec = static_cast<uint32_t>(st.st_mtim.tv_nsec);
-    return true;
+    e.size = (attrib & kAttrDirectory) ? 0 : static_cast<uint64_t>(st.st_size);
+    e.attrib = attrib;
+    e.mode = static_cast<uint16_t>(st.st_mode);
+    e.owner = st.st_uid;
+    e.group = st.st_gid;
+    e.mtimeSec = st.st_mtim.tv_sec;
+    e.mtimeNsec = static_cast<uint32_t>(st.st_mtim.tv_nsec);
 }
 
 int FindFileEntry(const Westring& path, EntryPtr& out) {

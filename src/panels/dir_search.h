@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <dirent.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 // Result codes besides 0 (a result) and errno values.
@@ -68,6 +69,13 @@ private:
     uid_t m_uid;
     gid_t m_gid;
 };
+
+// The fields of e but its name from the lstat of a name in an open
+// directory: a link gets kAttrLink and its target's fields (kAttrBrokenLink
+// when it has none); hidden follows e's name; read-only follows the access
+// rule for the process ids uid and gid.
+void FillEntryFromStat(entry& e, const struct stat& linkStat, int dirFd, const char* utf8Name,
+                       uid_t uid, gid_t gid);
 
 // Looks one file up (mask kSearchEverything): 0 with the entry in `out`, or
 // the search's error code.

@@ -275,6 +275,16 @@ bool CFilter::Matches(const wchar_t* name) const {
     return m_valid && Run(*kBlank, name ? name : L"");
 }
 
+bool CFilter::Matches(const entry& e, const wchar_t* name) const {
+    return m_valid && Run(e, name ? name : L"");
+}
+
+bool CFilter::NamesOnly() const noexcept {
+    for (const TInstr& in : m_program)
+        if (in.op == Op::Test) return false;
+    return true;
+}
+
 bool CFilter::Run(const entry& e, const wchar_t* name) const {
     bool stack[kFilterMaxDepth + 1];
     int top = -1;

@@ -39,6 +39,12 @@ public:
     [[nodiscard]] bool Matches(const entry& e) const;
     // Against a bare name: every other field of the entry is zero.
     [[nodiscard]] bool Matches(const wchar_t* name) const;
+    // The entry's properties under another name (file find keeps whole
+    // paths in its entries and matches the last component).
+    [[nodiscard]] bool Matches(const entry& e, const wchar_t* name) const;
+    // True when the expression looks at names only (no "%" test), so a
+    // caller may skip examining files whose names cannot match.
+    bool NamesOnly() const noexcept;
 
     enum class Test : uint8_t { Size, Date, Age, Attrib, Owner, Group, Perm, Timestamp };
     enum class Compare : uint8_t { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual };

@@ -9,5 +9,6 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterViewCommands(table);
     RegisterAttributeCommands(table);
     RegisterExecCommands(table);
+    RegisterFindCommands(table);
     ReserveLaterCommands(table);
 }

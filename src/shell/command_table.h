@@ -75,6 +75,7 @@ void RegisterFileCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
 void RegisterAttributeCommands(CCommandTable& table);
 void RegisterExecCommands(CCommandTable& table);
+void RegisterFindCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);
 // Every group, in the order above; the reserved keys come last.
 void RegisterCommandGroups(CCommandTable& table);

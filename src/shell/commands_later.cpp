@@ -17,7 +17,6 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(7), // make archive
         AltFKey(1),
         AltFKey(2), // drives
-        AltFKey(7), // find
         CtrlShiftFKey(9), // synchronise
         CtrlLetter('w'),  // desktop file manager
         MenuCode::EditAssociations,

@@ -13,10 +13,24 @@ constexpr TextFormat kMarkOrder[] = {TextFormat::Utf32LE, TextFormat::Utf32BE, T
 
 enum class Utf8Verdict { Plain, Utf8, NotUtf8 };
 
+// Whether none of the eight bytes is 0 or above 127.
+bool PlainWord(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    constexpr uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr uint64_t kHigh = 0x8080808080808080ULL;
+    return ((w | ((w - kOnes) & ~w)) & kHigh) == 0;
+}
+
 Utf8Verdict TestUtf8(const uint8_t* p, size_t size) {
     bool multi = false;
     size_t i = 0;
-    while (i < size && i < kTestLimit) {
+    const size_t limit = size < kTestLimit ? size : kTestLimit;
+    while (i < limit) {
+        // Runs of plain characters, eight at a time.
+        while (i + 8 <= limit && PlainWord(p + i))
+            i += 8;
+        if (i >= limit) break;
         const uint8_t b = p[i];
         int follow;
         if (b >= 1 && b <= 127) {
@@ -54,6 +68,7 @@ uint32_t Unit32(const uint8_t* p, bool big) {
 TextFormat TestUtf32(const uint8_t* p, size_t size, bool* found) {
     TOrder order[2]; // little, big
     for (size_t i = 0; i + 4 <= size && i <= kTestLimit - 4; i += 4) {
+        if (!order[0].possible && !order[1].possible) break;
         for (int o = 0; o < 2; ++o) {
             if (!order[o].possible) continue;
             const uint32_t v = Unit32(p + i, o == 1);
@@ -91,6 +106,7 @@ TextFormat TestUtf16(const uint8_t* p, size_t size, bool* found) {
         bool lineFeed = false;
     } order[2];
     for (size_t i = 0; i + 2 <= size; i += 2) {
+        if (!order[0].possible && !order[1].possible) break;
         for (int o = 0; o < 2; ++o) {
             TState& s = order[o];
             if (!s.possible) continue;
@@ -138,8 +154,13 @@ TDetection DetectFormat(const uint8_t* sample, size_t size, TextFormat chosen) {
         return result;
     }
     bool found = false;
-    TextFormat f = TestUtf32(sample, size, &found);
-    if (!found) f = TestUtf16(sample, size, &found);
+    TextFormat f = TextFormat::Detect;
+    // Both wide tests are confirmed only by a unit holding a space or a
+    // line feed, which has a zero byte: without one they cannot succeed.
+    if (std::memchr(sample, 0, size) != nullptr) {
+        f = TestUtf32(sample, size, &found);
+        if (!found) f = TestUtf16(sample, size, &found);
+    }
     if (found)
         result.format = f;
     else

@@ -40,13 +40,30 @@ public:
     TSearchHit Find(IByteSource& source, int64_t from,
                     const std::function<bool()>& cancelled = {}) const;
 
+    // Forward from `from`, every hit in turn, each after the end of the
+    // one before (hits never overlap); hit() returns false to stop. Each
+    // piece of the source is read and scanned once, however many hits it
+    // holds (what a replace over a whole file needs).
+    void FindEach(IByteSource& source, int64_t from,
+                  const std::function<bool(const TSearchHit&)>& hit,
+                  const std::function<bool()>& cancelled = {}) const;
+
     bool Cancelled() const { return m_cancelled; }
 
 private:
     enum class Mode { Bytes, FoldedBytes, Decoded };
 
+    bool PrepareText(std::u32string_view text, const TTextEncoding& encoding,
+                     const TSearchOptions& options, int64_t textStart);
+    void ChooseGuard();
+
     // Hits inside buf (bytes [base, base + n) of the source) starting in
-    // [lo, hi); the first or the last of them.
+    // [lo, hi), in order: visit(position, length) returns where the next
+    // hit may start, or -1 to stop.
+    using TVisit = std::function<int64_t(int64_t position, int64_t length)>;
+    void ScanPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base, int64_t lo,
+                   int64_t hi, const TVisit& visit) const;
+    // The first or the last hit of ScanPiece.
     int64_t SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base, int64_t lo,
                         int64_t hi, bool last, int64_t* length) const;
     bool WholeWordAt(IByteSource& source, int64_t start, int64_t end) const;
@@ -58,9 +75,12 @@ private:
     TSearchOptions m_options;
     int64_t m_textStart = 0;
     int m_unit = 1;
-    std::string m_bytes;      // Bytes, FoldedBytes (folded)
-    std::u32string m_chars;   // Decoded (upper-cased when case is ignored)
-    uint8_t m_fold[256] = {}; // FoldedBytes
-    int64_t m_maxLength = 0;  // bytes a hit may span
+    std::string m_bytes;          // Bytes, FoldedBytes (folded)
+    std::u32string m_chars;       // Decoded (upper-cased when case is ignored)
+    uint8_t m_fold[256] = {};     // FoldedBytes
+    int64_t m_maxLength = 0;      // bytes a hit may span
+    size_t m_guard = 0;           // index of the byte scanned for (Bytes, FoldedBytes)
+    uint8_t m_guardBytes[2] = {}; // its forms (both the same when case matters)
+    int m_guardCount = 0;         // 0: byte by byte (a fold with more than two forms)
     mutable bool m_cancelled = false;
 };

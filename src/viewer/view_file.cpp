@@ -29,13 +29,20 @@ void CViewFile::Close() {
 }
 
 int CViewFile::Open(const Westring& path) {
-    Close();
-    m_path = path;
-    m_readError = 0;
     const Estring utf8 = path.ToUtf8();
+    const int err = OpenBytes(std::string(utf8.Text(), static_cast<size_t>(utf8.Length())));
+    m_path = path;
+    return err;
+}
+
+int CViewFile::OpenBytes(const std::string& path) {
+    Close();
+    m_path.FromUtf8(path.c_str());
+    m_diskPath = path;
+    m_readError = 0;
     // Non-blocking: opening a FIFO must not wait for a writer, nor a
     // terminal line for its carrier.
-    const int fd = open(utf8.Text(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno;
     struct stat st;
     if (fstat(fd, &st) != 0) {
@@ -157,6 +164,6 @@ bool CViewFile::Refresh() {
 bool CViewFile::Replaced() const {
     if (m_fd < 0 || m_kind != ViewFileKind::Regular) return false;
     struct stat st;
-    if (stat(m_path.ToUtf8().Text(), &st) != 0) return true;
+    if (stat(m_diskPath.c_str(), &st) != 0) return true;
     return st.st_dev != m_device || st.st_ino != m_inode;
 }

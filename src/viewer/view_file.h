@@ -31,6 +31,9 @@ public:
 
     // 0, or the errno value of the failure (EISDIR for a directory).
     [[nodiscard]] int Open(const Westring& path);
+    // The same for a path given as its bytes on disk (a name that is no
+    // UTF-8 is opened as it is).
+    [[nodiscard]] int OpenBytes(const std::string& path);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
     const Westring& Path() const { return m_path; }
@@ -54,6 +57,7 @@ private:
 
     int m_fd = -1;
     Westring m_path;
+    std::string m_diskPath; // the bytes it was opened by
     ViewFileKind m_kind = ViewFileKind::Regular;
     int64_t m_size = 0;
     int m_readError = 0;

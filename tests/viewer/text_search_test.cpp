@@ -1,5 +1,6 @@
 // Searching a byte source: directions, start positions, case, whole words,
 // hex bytes, the file's encoding, and hits across the pieces it is read in.
+#include "search_cases.h"
 #include "viewer/text_search.h"
 
 #include <gtest/gtest.h>
@@ -8,54 +9,10 @@
 
 namespace {
 
-using namespace std::string_literals;
-
-constexpr TTextEncoding kUtf8{TextFormat::Utf8, 0, false};
-constexpr TTextEncoding kUtf16LE{TextFormat::Utf16LE, 0, true};
-constexpr TTextEncoding kCp1251{TextFormat::CodePage, 1251, false};
-
-struct TCase {
-    const char* name;
-    std::string bytes;
-    std::u32string text;
-    TTextEncoding encoding;
-    TSearchOptions options;
-    int64_t from;
-    int64_t position; // -1: not found
-    int64_t length;
-    int64_t textStart = 0;
-};
-
-TSearchOptions Opt(bool caseSensitive, bool reverse = false, bool whole = false, bool hex = false) {
-    return TSearchOptions{caseSensitive, reverse, whole, hex};
-}
+using namespace search_cases;
 
 TEST(TextSearch, Table) {
-    const TCase cases[] = {
-        {"forward", "one two one", U"one", kUtf8, Opt(true), 1, 8, 3},
-        {"forward from a hit", "one two one", U"one", kUtf8, Opt(true), 0, 0, 3},
-        {"case matters", "One", U"one", kUtf8, Opt(true), 0, -1, 0},
-        {"case ignored", "xx ONE", U"one", kUtf8, Opt(false), 0, 3, 3},
-        {"case ignored beyond ascii", "caf\xC3\x89!", U"caf\u00E9", kUtf8, Opt(false), 0, 0, 5},
-        {"reverse finds the last before", "ab ab ab", U"ab", kUtf8, Opt(true, true), 5, 3, 2},
-        {"reverse includes from", "ab ab ab", U"ab", kUtf8, Opt(true, true), 6, 6, 2},
-        {"reverse from before the start", "ab", U"ab", kUtf8, Opt(true, true), -1, -1, 0},
-        {"whole word", "cat concat cat", U"cat", kUtf8, Opt(true, false, true), 1, 11, 3},
-        {"whole word at the ends", "cat", U"cat", kUtf8, Opt(true, false, true), 0, 0, 3},
-        {"whole word refuses a part", "cats", U"cat", kUtf8, Opt(true, false, true), 0, -1, 0},
-        {"whole word next to a letter of another script", "\xC3\xA9t\xC3\xA9 t\xC3\xA9", U"t",
-         kUtf8, Opt(true, false, true), 0, -1, 0},
-        {"hex bytes", "ab\x00\xFFz"s, U"00 ff", kUtf8, Opt(true, false, false, true), 0, 2, 2},
-        {"hex byte of one digit", "ab\x0A", U"A", kUtf8, Opt(true, false, false, true), 0, 2, 1},
-        {"utf16 text", "\xFF\xFEh\0i\0 \0h\0i\0"s, U"hi", kUtf16LE, Opt(true), 4, 8, 4, 2},
-        {"utf16 without case", "\xFF\xFEh\0I\0"s, U"Hi", kUtf16LE, Opt(false), 0, 2, 4, 2},
-        {"utf16 reverse", "\xFF\xFEh\0i\0 \0h\0i\0"s, U"hi", kUtf16LE, Opt(true, true), 7, 2, 4, 2},
-        {"code page text", "\xEF\xF0\xE8\xE2\xE5\xF2", U"\u0432\u0435\u0442", kCp1251, Opt(true), 0,
-         3, 3},
-        {"code page without case", "\xCF\xD0\xC8\xC2\xC5\xD2", U"\u0432\u0435\u0442", kCp1251,
-         Opt(false), 0, 3, 3},
-        {"not in the code page", "abc", U"\u4E2D", kCp1251, Opt(true), 0, -1, 0},
-    };
+    const std::vector<TCase> cases = Cases();
     for (const TCase& c : cases) {
         CMemorySource source(c.bytes);
         CTextSearch search;
@@ -116,6 +73,78 @@ TEST(ParseHexBytes, Table) {
     EXPECT_EQ(ParseHexBytes(U"deadbeef"), "\xDE\xAD\xBE\xEF");
     EXPECT_EQ(ParseHexBytes(U"a 1b2"), "\x0A\x01\xB2");
     EXPECT_EQ(ParseHexBytes(U"zz"), "");
+}
+
+} // namespace
+
+namespace {
+
+// FindEach gives the hits repeated Find calls give (each after the end of
+// the one before), across piece boundaries and in every mode, and stops
+// when asked.
+TEST(TextSearch, FindEachMatchesRepeatedFind) {
+    // Sparse words (repeated Find reads a whole piece per hit), one of
+    // them across the first piece boundary.
+    std::string bytes(static_cast<size_t>(5) << 19, 'x');
+    const char* words[] = {" aaa ", " Needle needle ", " needles ", " aaaa "};
+    for (size_t at = 1000, i = 0; at + 20 < bytes.size(); at += 20011, ++i) {
+        const std::string w = words[i % 4];
+        bytes.replace(at, w.size(), w);
+    }
+    bytes.replace((1u << 20) - 3, 8, " needle ");
+    struct {
+        const char* name;
+        std::u32string text;
+        TTextEncoding encoding;
+        TSearchOptions options;
+    } runs[] = {
+        {"bytes", U"needle", kUtf8, Opt(true)},
+        {"folded bytes", U"NEEDLE", kUtf8, Opt(false)},
+        {"overlapping candidates", U"aa", kUtf8, Opt(true)},
+        {"decoded", U"n\u00E9edle", kUtf8, Opt(false)}, // nowhere: decoded scan to the end
+        {"whole words", U"needle", kUtf8, Opt(false, false, true)},
+        {"code page", U"needle", kCp1251, Opt(false)},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.name);
+        CMemorySource source(bytes);
+        CTextSearch search;
+        ASSERT_TRUE(search.Prepare(run.text, run.encoding, run.options));
+        std::vector<TSearchHit> expected;
+        for (TSearchHit h = search.Find(source, 0); h.Found();
+             h = search.Find(source, h.position + h.length))
+            expected.push_back(h);
+        std::vector<TSearchHit> each;
+        search.FindEach(source, 0, [&each](const TSearchHit& h) {
+            each.push_back(h);
+            return true;
+        });
+        ASSERT_EQ(each.size(), expected.size());
+        for (size_t i = 0; i < each.size(); ++i) {
+            EXPECT_EQ(each[i].position, expected[i].position) << i;
+            EXPECT_EQ(each[i].length, expected[i].length) << i;
+        }
+        if (!each.empty()) {
+            int seen = 0;
+            search.FindEach(source, 0, [&seen](const TSearchHit&) { return ++seen < 3; });
+            EXPECT_EQ(seen, std::min<int>(3, static_cast<int>(each.size())));
+        }
+    }
+}
+
+TEST(TextSearch, FindEachGoesOnAfterAHitAcrossAPieceBoundary) {
+    // "abab" straddles the first 1 MiB boundary; the next one follows it.
+    std::string bytes((1 << 20) - 2, 'x');
+    bytes += "ababab";
+    CMemorySource source(bytes);
+    CTextSearch search;
+    ASSERT_TRUE(search.Prepare(U"abab", kUtf8, Opt(true)));
+    std::vector<int64_t> at;
+    search.FindEach(source, 0, [&at](const TSearchHit& h) {
+        at.push_back(h.position);
+        return true;
+    });
+    EXPECT_EQ(at, std::vector<int64_t>{(1 << 20) - 2});
 }
 
 } // namespace
