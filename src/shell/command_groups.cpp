@@ -9,5 +9,8 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterViewCommands(table);
     RegisterAttributeCommands(table);
     RegisterExecCommands(table);
+    RegisterUserMenuCommands(table);
+    RegisterAssociationCommands(table);
+    RegisterDesktopCommands(table);
     ReserveLaterCommands(table);
 }
