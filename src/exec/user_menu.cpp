@@ -12,8 +12,10 @@
 
 namespace {
 
-// Includes are followed this deep; a file that includes itself stops here.
+// Includes are followed this deep, and this many in all: a file that
+// includes itself (once or many times) stops here.
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 64;
 
 std::wstring_view Trimmed(std::wstring_view s) {
     const size_t b = s.find_first_not_of(L" \t\r\n");
@@ -125,8 +127,8 @@ private:
         if (path.empty()) return;
         if (path[0] != '/') path = DirectoryOf(fileName) + "/" + path;
         std::string bytes;
-        if (includeDepth >= kMaxIncludeDepth || !m_context.readFile ||
-            !m_context.readFile(path, bytes)) {
+        if (includeDepth >= kMaxIncludeDepth || ++m_includes > kMaxIncludes ||
+            !m_context.readFile || !m_context.readFile(path, bytes)) {
             Message(L"Unable to open included menu", U32ToWide(Utf8ToU32(path)));
             return;
         }
@@ -159,6 +161,7 @@ private:
     }
 
     const TMenuParseContext& m_context;
+    int m_includes = 0;
 };
 
 // The number after an "F"; 0 when it is not one of F1..F12.

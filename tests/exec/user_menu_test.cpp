@@ -179,6 +179,12 @@ TEST(MenuParseTest, IncludesAreReadRelativeToTheIncludingFile) {
     EXPECT_GE(loop.entries.size(), 2U);
     EXPECT_LE(loop.entries.size(), 10U);
     EXPECT_EQ(messages.size(), 1U);
+
+    // Many includes of itself per file would grow without end: the total is bounded.
+    for (int i = 0; i < 10; ++i)
+        files["/abs/wide.mnu"] += "W: w\n!include /abs/wide.mnu\n";
+    const MenuStore wide = ParseMenu("!include /abs/wide.mnu\n", "/x/ox.mnu", context);
+    EXPECT_LE(wide.entries.size(), 1000U);
 }
 
 TEST(MenuParseTest, DeepNestingIsBounded) {
