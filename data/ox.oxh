@@ -67,7 +67,7 @@ Ctrl+A attributes     Ctrl+C name case       Ctrl+I file information
 Ctrl+K compare dirs   Ctrl+O command output  Ctrl+Q directory sizes
 Ctrl+W open the directory in the desktop's file manager
 Shift+F1 the manual in a web browser    Shift+F2 the main user menu
-Alt+Shift+F2 desktop launchers for the tagged files
+Alt+Shift+F6 desktop launchers for the tagged files
 Ctrl+keypad digit goes to a stored path; Ctrl+Shift+keypad digit stores
 the current directory in that slot.
 Holding Shift, Ctrl or Alt shows that key set on the bottom line.
@@ -256,7 +256,7 @@ Ctrl+W opens the panel's directory in the desktop's graphical file
 manager (nautilus, caja, dolphin, thunar or pcmanfm, the one of the
 running desktop first). Shift+F1 shows the manual in a web browser.
 
-Alt+Shift+F2 makes desktop launchers in ~/Desktop for the tagged files,
+Alt+Shift+F6 makes desktop launchers in ~/Desktop for the tagged files,
 or for the file under the cursor: "Make an object for" asks the launcher's
 title; "Terminal session" runs an executable in a terminal. A document's
 launcher opens it with xdg-open. Each tagged file is untagged once its

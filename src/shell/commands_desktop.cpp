@@ -1,6 +1,6 @@
 // The desktop around the program: Ctrl+W opens the active panel's directory
 // in the desktop's graphical file manager, Shift+F1 shows the manual in a
-// browser, Alt+Shift+F2 makes desktop launchers for the tagged files (or
+// browser, Alt+Shift+F6 makes desktop launchers for the tagged files (or
 // the one under the cursor). The programs start in the background.
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
@@ -143,5 +143,5 @@ void MakeDesktopObjects(CMainLoop& shell) {
 void RegisterDesktopCommands(CCommandTable& t) {
     t.Bind(Key::CtrlLetter('w'), [](const TCommandCall& c) { (void)OpenGuiFileWindow(c.shell); });
     t.Bind(Key::ShiftFKey(1), [](const TCommandCall& c) { ShowManual(c.shell); });
-    t.Bind(Key::AltShiftFKey(2), [](const TCommandCall& c) { MakeDesktopObjects(c.shell); });
+    t.Bind(Key::AltShiftFKey(6), [](const TCommandCall& c) { MakeDesktopObjects(c.shell); });
 }

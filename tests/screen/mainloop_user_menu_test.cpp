@@ -77,7 +77,7 @@ TEST_F(MainLoopUserMenuTest, F2ShowsTheMenuAndAHotKeyRunsItsEntry) {
 
 TEST_F(MainLoopUserMenuTest, SubmenusOpenBesideTheParentAndEscReturnsToIt) {
     std::vector<std::string> screens;
-    AnswerAtWaits(m_screen, {"<Esc>", "<Down><Down><Enter>", "X"}, screens);
+    AnswerAtWaits(m_screen, {"<Esc>", "<Enter>", "x"}, screens);
     Run("<F2>s");
     ASSERT_GE(screens.size(), 3U);
     EXPECT_NE(screens[0].find("X Inner entry"), std::string::npos) << screens[0];
