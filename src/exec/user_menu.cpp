@@ -58,11 +58,13 @@ class CMenuParser {
 public:
     CMenuParser(const TMenuParseContext& context) : m_context(context) {}
 
-    void ParseFile(std::string_view bytes, const std::string& fileName, MenuStore& store,
+    // depth: the submenu level the text lands in (an include inside a
+    // submenu counts towards the nesting bound).
+    void ParseFile(std::string_view bytes, const std::string& fileName, MenuStore& store, int depth,
                    int includeDepth) {
         const std::vector<std::wstring> lines = SplitLines(bytes);
         size_t at = 0;
-        ParseLevel(lines, at, fileName, store, 0, includeDepth);
+        ParseLevel(lines, at, fileName, store, depth, includeDepth, true);
     }
 
 private:
@@ -71,8 +73,9 @@ private:
     }
 
     // Parses lines from `at` up to the "}" closing this level (or the end).
+    // fileTop: this level is the top of a file, where "}" closes nothing.
     void ParseLevel(const std::vector<std::wstring>& lines, size_t& at, const std::string& fileName,
-                    MenuStore& store, int depth, int includeDepth) {
+                    MenuStore& store, int depth, int includeDepth, bool fileTop) {
         MenuEntry* last = nullptr;
         while (at < lines.size()) {
             const std::wstring& line = lines[at++];
@@ -81,13 +84,13 @@ private:
                     ? std::wstring_view()
                     : std::wstring_view(line).substr(0, line.find_last_not_of(L" \t") + 1);
             if (right == L"}") {
-                if (depth > 0) return;
+                if (!fileTop) return;
                 continue; // a stray "}" at the top closes nothing
             }
             if (right == L"{") {
                 auto sub = std::make_unique<MenuStore>();
                 if (depth + 1 < kMenuMaxDepth)
-                    ParseLevel(lines, at, fileName, *sub, depth + 1, includeDepth);
+                    ParseLevel(lines, at, fileName, *sub, depth + 1, includeDepth, false);
                 else
                     SkipLevel(lines, at);
                 if (last && last->commands.empty() && !last->submenu)
@@ -96,7 +99,8 @@ private:
                 continue;
             }
             if (line.compare(0, 9, L"!include ") == 0) {
-                Include(Trimmed(std::wstring_view(line).substr(9)), fileName, store, includeDepth);
+                Include(Trimmed(std::wstring_view(line).substr(9)), fileName, store, depth,
+                        includeDepth);
                 last = nullptr;
                 continue;
             }
@@ -121,7 +125,7 @@ private:
         }
     }
 
-    void Include(std::wstring_view name, const std::string& fileName, MenuStore& store,
+    void Include(std::wstring_view name, const std::string& fileName, MenuStore& store, int depth,
                  int includeDepth) {
         std::string path = WideToUtf8(name);
         if (path.empty()) return;
@@ -132,7 +136,7 @@ private:
             Message(L"Unable to open included menu", U32ToWide(Utf8ToU32(path)));
             return;
         }
-        ParseFile(bytes, path, store, includeDepth + 1);
+        ParseFile(bytes, path, store, depth, includeDepth + 1);
     }
 
     MenuEntry* AddEntry(std::wstring_view line, MenuStore& store) {
@@ -216,7 +220,7 @@ TKeyCode DecodeMenuKey(std::wstring_view keyText) {
 MenuStore ParseMenu(std::string_view bytes, const std::string& fileName,
                     const TMenuParseContext& context) {
     MenuStore store;
-    CMenuParser(context).ParseFile(bytes, fileName, store, 0);
+    CMenuParser(context).ParseFile(bytes, fileName, store, 0, 0);
     return store;
 }
 

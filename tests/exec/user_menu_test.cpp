@@ -192,10 +192,21 @@ TEST(MenuParseTest, DeepNestingIsBounded) {
     for (int i = 0; i < 5000; ++i)
         text += "A: x\n{\n";
     const MenuStore store = ParseMenu(text, "m", TMenuParseContext{});
-    int depth = 0;
-    for (const MenuStore* s = &store; s && !s->entries.empty(); s = s->entries[0].submenu.get())
-        ++depth;
-    EXPECT_LE(depth, kMenuMaxDepth);
+    const auto depthOf = [](const MenuStore& top) {
+        int depth = 0;
+        for (const MenuStore* s = &top; s && !s->entries.empty(); s = s->entries[0].submenu.get())
+            ++depth;
+        return depth;
+    };
+    EXPECT_EQ(depthOf(store), kMenuMaxDepth);
+
+    // A file that includes itself inside a submenu nests no deeper.
+    TMenuParseContext context;
+    context.readFile = [](const std::string&, std::string& bytes) {
+        bytes = "A: x\n{\nB: y\n{\n!include again\n}\n}\n";
+        return true;
+    };
+    EXPECT_LE(depthOf(ParseMenu("!include again\n", "/m/ox.mnu", context)), kMenuMaxDepth);
 }
 
 TEST(MenuFileTest, SearchWalksUpToTheRootThenTakesTheUsersFile) {
