@@ -6,7 +6,10 @@
 // the " Choose command " list.
 #include "mainloop_fixture.h"
 
+#include "exec/run_command.h"
+#include "foundation/text_convert.h"
 #include "panels/filter_rule.h"
+#include "shell/menus.h"
 
 #include <unistd.h>
 
@@ -170,6 +173,62 @@ TEST_F(MainLoopUserMenuTest, SeveralFlaggedAssociationsAreOfferedForAChoice) {
     EXPECT_TRUE(Exists("second-choice"));
     EXPECT_FALSE(Exists("first-choice"));
     EXPECT_FALSE(Exists("plain-one"));
+}
+
+} // namespace
+
+namespace {
+
+class MainLoopMenuFilesTest : public MainLoopUserMenuTest {
+protected:
+    void TearDown() override {
+        ExecHooks().edit = m_savedEdit;
+        MainLoopUserMenuTest::TearDown();
+    }
+    void SetUp() override {
+        MainLoopUserMenuTest::SetUp();
+        m_savedEdit = ExecHooks().edit;
+        ExecHooks().edit = [this](const std::wstring& file) {
+            m_edited.push_back(file);
+            if (m_editAction) m_editAction();
+        };
+    }
+    std::function<void(const std::wstring&)> m_savedEdit;
+    std::vector<std::wstring> m_edited;
+    std::function<void()> m_editAction;
+};
+
+TEST_F(MainLoopMenuFilesTest, WithoutAMenuOfTheUsersTheShippedOneIsShownAndCopiedForEditing) {
+    std::remove((m_dir + "/ox.mnu").c_str());
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    Run("<F2>");
+    EXPECT_TRUE(shown.Has("User  Menu")) << shown.dump;
+    EXPECT_TRUE(shown.Has("Disk usage of this directory")) << shown.dump;
+    m_screen.Console().SetStarvationHandler({});
+    Run("<Esc>");
+
+    m_loop->Dispatch(MenuCode::EditUserMenu, TMouseRecord{});
+    ASSERT_EQ(m_edited.size(), 1U);
+    EXPECT_EQ(WideToUtf8(m_edited[0]), m_dir + "/ox.mnu");
+    std::ifstream in(m_dir + "/ox.mnu");
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("Disk usage of this directory"), std::string::npos) << text;
+    // A menu of the user's own is never replaced.
+    Write("ox.mnu", "M: Mine\n  true\n");
+    m_loop->Dispatch(MenuCode::EditUserMenu, TMouseRecord{});
+    std::ifstream again(m_dir + "/ox.mnu");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), "M: Mine\n  true\n");
+}
+
+TEST_F(MainLoopMenuFilesTest, EditedAssociationsCountOnceTheEditorCloses) {
+    m_editAction = [this] { Write("ox.ini", "[Associations]\n*.txt: cp ! from-new-rule\n"); };
+    m_loop->Dispatch(MenuCode::EditAssociations, TMouseRecord{});
+    ASSERT_EQ(m_edited.size(), 1U);
+    EXPECT_EQ(WideToUtf8(m_edited[0]), m_dir + "/ox.ini");
+    PutCursor(L"small.txt");
+    Run("<Enter>");
+    EXPECT_TRUE(Exists("from-new-rule"));
 }
 
 } // namespace
