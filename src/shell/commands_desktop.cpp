@@ -60,14 +60,11 @@ bool AskLauncher(CConsole& console, const std::wstring* single, int tagged, bool
     bool terminal = g_terminalSession;
     int code = 0;
     if (single) {
-        const std::u32string name = WideToU32(*single);
-        std::u32string shown = name;
-        const int limit = console.Columns() - 10;
-        if (static_cast<int>(shown.size()) > limit)
-            shown = shown.substr(0, static_cast<size_t>(std::max(0, limit)));
+        const std::u32string shown = ShortenPath(WideToU32(*single), console.Columns() - 10);
         int width = static_cast<int>(shown.size());
         width += width & 1;
-        width = std::max(40, width + 4);
+        // The title field (33 columns after its label) sets the least width.
+        width = std::max(kTitleFieldWidth + 11, width + 4);
         Dialog dialog(-1, -2, width, executable ? 10 : 8);
         dialog.Add<StaticText>(2, 0, std::string_view("Make an object for"));
         dialog.Add<StaticText>(2, 1, shown);

@@ -88,6 +88,21 @@ TEST_F(MainLoopDesktopTest, LaunchersForTheTaggedFilesOrTheOneUnderTheCursor) {
     EXPECT_NE(text.find("\nExec=xdg-open \"" + m_dir + "/small.txt\"\n"), std::string::npos)
         << text;
 
+    // An executable: the check box asks for a terminal; the choice is kept.
+    std::ofstream(m_dir + "/run.sh") << "#!/bin/sh\n";
+    ASSERT_EQ(chmod((m_dir + "/run.sh").c_str(), 0755), 0);
+    m_loop->RereadBoth();
+    PutCursor(L"run.sh");
+    screens.clear();
+    AnswerAtWaits(m_screen, {"<Tab><Space><Enter>"}, screens);
+    Run("<Alt-Shift-F6>");
+    ASSERT_GE(screens.size(), 1U);
+    EXPECT_NE(screens[0].find("Terminal session"), std::string::npos) << screens[0];
+    std::ifstream run(m_dir + "/Desktop/Run.desktop");
+    const std::string runText(std::istreambuf_iterator<char>(run), {});
+    EXPECT_NE(runText.find("\nExec=\"" + m_dir + "/run.sh\"\nTerminal=true\n"), std::string::npos)
+        << runText;
+
     CPanel& p = m_loop->Panel(0).Model();
     for (const wchar_t* n : {L"small.txt", L"big.dat", L"alpha"}) {
         PutCursor(n);
@@ -101,6 +116,9 @@ TEST_F(MainLoopDesktopTest, LaunchersForTheTaggedFilesOrTheOneUnderTheCursor) {
     EXPECT_NE(screens[0].find("Make 3 objects"), std::string::npos) << screens[0];
     for (const char* f : {"Small.desktop", "Big.desktop", "Alpha.desktop"})
         EXPECT_EQ(access((m_dir + "/Desktop/" + f).c_str(), F_OK), 0) << f;
+    std::ifstream big(m_dir + "/Desktop/Big.desktop");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(big), {}).find("Terminal=true"),
+              std::string::npos);
     EXPECT_EQ(p.TaggedCount(), 0);
 }
 
