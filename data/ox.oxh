@@ -25,6 +25,9 @@ Topics:
   23 File information
   24 Symbolic links
   25 Directory compare
+  26 The user menu
+  27 Associations
+  28 The desktop
   100-104  The pull-down menus (Left, Files, Commands, Options, Right)
 
 In this window: Up, Down, PgUp, PgDn, Home and End scroll the text;
@@ -63,6 +66,8 @@ Ctrl+F3..F8 sort by name, extension, time, size, unsorted, reverse
 Ctrl+A attributes     Ctrl+C name case       Ctrl+I file information
 Ctrl+K compare dirs   Ctrl+O command output  Ctrl+Q directory sizes
 Ctrl+W open the directory in the desktop's file manager
+Shift+F1 the manual in a web browser    Shift+F2 the main user menu
+Alt+Shift+F6 desktop launchers for the tagged files
 Ctrl+keypad digit goes to a stored path; Ctrl+Shift+keypad digit stores
 the current directory in that slot.
 Holding Shift, Ctrl or Alt shows that key set on the bottom line.
@@ -207,6 +212,55 @@ those that differ, in both panels, so that F5 can copy them:
   Mask                only files that match this expression are tagged
 Directories are never tagged. Esc stops a comparison of contents; nothing
 is tagged then.
+
+@topic 26 The user menu
+F2 shows the user menu: a list of commands you write yourself in a file
+"ox.mnu". F2 uses the first "ox.mnu" found in the panel's directory or
+one of its parents, else the one in ~/.oxl; Shift+F2 always takes the
+one in ~/.oxl. "Edit User Menu" in the Commands menu edits that file.
+
+In the menu, the key at the left of an entry runs it at once; Enter runs
+the highlighted one, Esc closes the menu. An entry ending in ">" opens a
+submenu beside it; Esc there goes back to the menu above.
+
+The file, line by line:
+  K: Title        an entry; K is one character, F1..F12, or CF<n>,
+                  SF<n>, AF<n> for Ctrl, Shift or Alt with F<n>
+  K@mask: Title   shown only when the file under the cursor matches
+                  the filter expression, e.g. G@*.gz|*.tgz: Test
+      command     lines beginning with a blank belong to the entry
+  {  ...  }       after an entry without commands: its submenu
+  !include name   the entries of another file (beside this one)
+  // text         a comment
+Commands use the macros of the command line (!f the file's full path,
+!l the tagged names, !t once per tagged file, !i"Prompt:" asks first).
+A line "cd directory" moves the panel once the entry has run; a command
+that fails stops the entry.
+
+@topic 27 Associations
+Associations say which command opens, views or edits a kind of file.
+They are lines "mask: command" in the sections "[Associations]" (Enter),
+"[Viewer Associations]" (F3) and "[Editor Associations]" (F4) of ox.ini;
+the mask is a filter expression, the command a template (a command
+without a macro gets the file's name added). The first matching line
+wins. Lines written "mask:: command" are collected instead: when several
+of them match you choose one from the "Choose command" list.
+
+Enter on a directory or an archive opens it; on a file, its association
+runs, else an executable file runs. F3 and F4 without an association use
+the program's own viewer and editor. "Edit Associations" in the Commands
+menu edits ox.ini; the changed lines count as soon as the editor closes.
+
+@topic 28 The desktop
+Ctrl+W opens the panel's directory in the desktop's graphical file
+manager (nautilus, caja, dolphin, thunar or pcmanfm, the one of the
+running desktop first). Shift+F1 shows the manual in a web browser.
+
+Alt+Shift+F6 makes desktop launchers in ~/Desktop for the tagged files,
+or for the file under the cursor: "Make an object for" asks the launcher's
+title; "Terminal session" runs an executable in a terminal. A document's
+launcher opens it with xdg-open. Each tagged file is untagged once its
+launcher has been written.
 
 @topic 100 The Left menu
 Settings of the left panel:

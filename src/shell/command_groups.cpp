@@ -10,5 +10,8 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterAttributeCommands(table);
     RegisterExecCommands(table);
     RegisterFindCommands(table);
+    RegisterUserMenuCommands(table);
+    RegisterAssociationCommands(table);
+    RegisterDesktopCommands(table);
     ReserveLaterCommands(table);
 }

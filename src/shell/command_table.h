@@ -11,9 +11,12 @@
 #pragma once
 
 #include "console/console.h"
+#include "exec/command_executor.h"
+#include "panels/filter_rule.h"
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -76,6 +79,9 @@ void RegisterViewCommands(CCommandTable& table);
 void RegisterAttributeCommands(CCommandTable& table);
 void RegisterExecCommands(CCommandTable& table);
 void RegisterFindCommands(CCommandTable& table);
+void RegisterUserMenuCommands(CCommandTable& table);
+void RegisterAssociationCommands(CCommandTable& table);
+void RegisterDesktopCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);
 // Every group, in the order above; the reserved keys come last.
 void RegisterCommandGroups(CCommandTable& table);
@@ -85,5 +91,14 @@ bool OpenPanelEntry(CMainLoop& shell);
 // The hooks through which other parts run commands for this shell (the
 // "$view" command, external viewers); null clears them (commands_exec.cpp).
 void SetUpCommandHooks(CMainLoop* shell);
+// The executor's view of this shell's panels and screen; the panels come
+// back when it is destroyed (commands_exec.cpp).
+std::unique_ptr<ICommandHost> MakeShellCommandHost(CMainLoop& shell);
+// Runs the association of the file under the active cursor from one of the
+// three lists, its command expanded for that file (wrap, when given, wraps
+// it for a separate session). False when no association applies, so the
+// caller does what it does without one (commands_associations.cpp).
+using TCommandWrap = std::function<std::wstring(const std::wstring&)>;
+bool RunAssociation(CMainLoop& shell, RuleSection list, const TCommandWrap& wrap = {});
 // The check mark of an Options menu item (commands_options.cpp).
 bool OptionItemChecked(TKeyCode code);

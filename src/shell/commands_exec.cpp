@@ -110,6 +110,9 @@ bool IsExecutableFile(const std::wstring& path) {
 // execute bit runs by its own name.
 void OpenEntry(CMainLoop& shell, bool separate) {
     if (OpenPanelEntry(shell) || !shell.ActiveTakesKeys()) return;
+    if (RunAssociation(shell, RuleSection::Associations,
+                       separate ? SeparateSession : TCommandWrap()))
+        return;
     const CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
     if (!e || e->IsDirectory()) return;
@@ -190,6 +193,10 @@ void RegisterExecCommands(CCommandTable& t) {
         CScrollBackViewer(c.shell.Console()).Run();
         c.shell.RequestRedraw();
     });
+}
+
+std::unique_ptr<ICommandHost> MakeShellCommandHost(CMainLoop& shell) {
+    return std::make_unique<CShellCommandHost>(shell);
 }
 
 void SetUpCommandHooks(CMainLoop* shell) {

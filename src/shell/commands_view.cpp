@@ -35,6 +35,10 @@ private:
 
 void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
     if (!shell.ActiveTakesKeys()) return;
+    // A viewer association comes before the program's own viewers.
+    if (choice == ViewerChoice::Configured &&
+        RunAssociation(shell, RuleSection::ViewerAssociations))
+        return;
     CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
     // Members of an archive are to be extracted first; that step belongs to
