@@ -10,6 +10,7 @@
 #include "fileops/file_commands.h"
 #include "fileops/tree_data_notify.h"
 #include "panels/tree.h"
+#include "shell/archive_commands.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ void Finish(CMainLoop& shell, bool changed) {
 
 void Copy(CMainLoop& shell, Operation op, bool inPlace) {
     if (!FilesAtHand(shell)) return;
+    if (!inPlace &&
+        ArchiveCopyHook(shell, op == Operation::Move ? ArchiveMove::Move : ArchiveMove::Copy))
+        return;
     CPanel& panel = shell.Active().Model();
     const entry* current = panel.At(panel.Cursor());
     const Westring own = current && !current->IsParent() ? Westring(current->name) : Westring();
@@ -56,6 +60,7 @@ void Copy(CMainLoop& shell, Operation op, bool inPlace) {
 
 void Delete(CMainLoop& shell, bool byName) {
     if (!FilesAtHand(shell)) return;
+    if (!byName && ArchiveDeleteHook(shell)) return;
     CTreeDataNotify notify(KnownTree());
     const TFileCommandEnv env = Environment(shell, notify);
     CPanel& panel = shell.Active().Model();
