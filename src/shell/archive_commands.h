@@ -28,6 +28,8 @@ bool ArchiveDeleteHook(CMainLoop& shell);
 bool ArchiveMemberHook(CMainLoop& shell, MemberUse use);
 // Shift+F7: a new archive of the selected files of a local panel.
 void MakeArchiveCommand(CMainLoop& shell);
+// The type Shift+F7 offers first: the one used last.
+int& LastArchiveType();
 
 // --- shared by the archive command files ---------------------------------
 

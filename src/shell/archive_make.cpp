@@ -20,8 +20,6 @@
 
 namespace {
 
-int g_lastType = kArchiveZip;
-
 bool IsSingleFileType(int type) {
     return type == kArchiveGzip || type == kArchiveBzip2 || type == kArchiveXz;
 }
@@ -32,6 +30,11 @@ bool EndsWith(const std::wstring& text, std::wstring_view end) {
 }
 
 } // namespace
+
+int& LastArchiveType() {
+    static int type = kArchiveZip;
+    return type;
+}
 
 class CMakeArchiveDlg {
 public:
@@ -88,7 +91,7 @@ void MakeArchiveCommand(CMainLoop& shell) {
     const entry* current = panel.Model().At(panel.Model().Cursor());
     CMakeArchiveDlg dialog(current && !current->IsParent() ? Westring(current->name)
                                                            : Westring(L"archive"),
-                           g_lastType);
+                           LastArchiveType());
     const bool go = dialog.Run();
     shell.RequestRedraw();
     if (!go) return;
@@ -97,7 +100,7 @@ void MakeArchiveCommand(CMainLoop& shell) {
         name.pop_back();
     if (name.empty()) return;
     const int type = dialog.type;
-    g_lastType = type;
+    LastArchiveType() = type;
     if (IsSingleFileType(type) && names.size() > 1) {
         char text[96];
         std::snprintf(text, sizeof text, "%s archives cannot contain multiple files",
@@ -131,8 +134,13 @@ void MakeArchiveCommand(CMainLoop& shell) {
     if (run.status != 0)
         (void)MessageBox(Westring(L"An error occurred compressing"), Westring(name.c_str()));
     shell.RereadBoth();
-    const int at =
-        panel.Model().IndexOf(Westring(path.substr(path.rfind(L'/') + 1).c_str()).Text());
+    // Archivers that add their extension themselves (zip, 7z) made that name.
+    static const wchar_t* const kExtensions[kArchiverCount] = {
+        L".zip", L".rar", L".lzh", L".arj", L".ace", L".ha", L"",
+        L"",     L".7z",  L"",     L"",     L"",     L"",    L""};
+    const std::wstring made = path.substr(path.rfind(L'/') + 1);
+    int at = panel.Model().IndexOf(made.c_str());
+    if (at < 0) at = panel.Model().IndexOf((made + kExtensions[type]).c_str());
     if (at >= 0) panel.Model().SetCursor(at);
     shell.RequestRedraw();
 }

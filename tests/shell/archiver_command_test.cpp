@@ -118,10 +118,9 @@ TEST(ArchiverCommandTest, ListFileHoldsTheNamesUnquotedAndIsRemovedAfterwards) {
     CRecordingRunner runner;
     const TArchiverRecord rar = Record("rar x -std", "@", "!");
     std::vector<size_t> done;
-    const TEntriesRun run =
-        RunForEntries(runner, rar, ArchiverOp::Extract, L"/a/x.rar", L"",
-                      {{L"one two.txt", false}, {L"d$x", true}}, L"/target",
-                      [&](size_t i) { done.push_back(i); });
+    const TEntriesRun run = RunForEntries(runner, rar, ArchiverOp::Extract, L"/a/x.rar", L"",
+                                          {{L"one two.txt", false}, {L"d$x", true}}, L"/target",
+                                          [&](size_t i) { done.push_back(i); });
     unsetenv("TMP");
     ASSERT_EQ(runner.commands.size(), 1u);
     EXPECT_EQ(runner.commands[0].rfind(L"rar x -std /a/x.rar @" + std::wstring(L"/"), 0), 0u)
@@ -146,8 +145,7 @@ TEST(ArchiverCommandTest, ListFileSwitchesComeStraightBeforeThePath) {
         TArchiverRecord r;
         r.Compress = "zip -r";
         r.CompressListfileSwitch = c.listSwitch;
-        (void)RunForEntries(runner, r, ArchiverOp::Compress, L"/z.zip", L"", {{L"a", false}},
-                            L"/");
+        (void)RunForEntries(runner, r, ArchiverOp::Compress, L"/z.zip", L"", {{L"a", false}}, L"/");
         ASSERT_EQ(runner.commands.size(), 1u);
         EXPECT_EQ(runner.commands[0].rfind(c.prefix, 0), 0u);
         EXPECT_EQ(runner.listText, "a\n");
@@ -166,11 +164,12 @@ TEST(ArchiverCommandTest, LongSelectionsRunInBatchesUnderTheLimit) {
     CRecordingRunner runner;
     std::vector<TArchiverName> names;
     for (int i = 0; i < 500; ++i)
-        names.push_back({L"a_rather_long_member_name_number_" + std::to_wstring(i) + L".txt", false});
+        names.push_back(
+            {L"a_rather_long_member_name_number_" + std::to_wstring(i) + L".txt", false});
     std::vector<size_t> done;
-    const TEntriesRun run = RunForEntries(runner, Record("unzip --z", "", "!/*"),
-                                          ArchiverOp::Extract, L"/x.zip", L"", names, L"/t",
-                                          [&](size_t i) { done.push_back(i); });
+    const TEntriesRun run =
+        RunForEntries(runner, Record("unzip --z", "", "!/*"), ArchiverOp::Extract, L"/x.zip", L"",
+                      names, L"/t", [&](size_t i) { done.push_back(i); });
     EXPECT_EQ(run.status, 0);
     EXPECT_GT(runner.commands.size(), 10u);
     std::wstring all;
@@ -206,10 +205,10 @@ TEST(ArchiverCommandTest, FailingBatchStopsAndKeepsEarlierOnesProcessed) {
 TEST(ArchiverCommandTest, HostileNamesReachTheProgramAsOneArgumentEach) {
     TTempDir tmp;
     const std::vector<std::wstring> hostile = {
-        L"plain",      L"with space",  L"semi;colon", L"$(touch pwned)", L"`touch pwned`",
-        L"star*",      L"quest?",      L"tab\there",  L"line\nbreak",    L"quote'single",
-        L"dq\"x",      L"amp&",        L"pipe|x",     L"~tilde",         L"back\\slash",
-        L"-rf",        L"#hash",       L"brace{a,b}", L"eq=x",           L"hat^x",
+        L"plain",      L"with space", L"semi;colon", L"$(touch pwned)", L"`touch pwned`",
+        L"star*",      L"quest?",     L"tab\there",  L"line\nbreak",    L"quote'single",
+        L"dq\"x",      L"amp&",       L"pipe|x",     L"~tilde",         L"back\\slash",
+        L"-rf",        L"#hash",      L"brace{a,b}", L"eq=x",           L"hat^x",
         L"sp ending ", L"pct%f%a",
     };
     CShellRunner runner;
