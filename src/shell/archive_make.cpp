@@ -127,13 +127,17 @@ void MakeArchiveCommand(CMainLoop& shell) {
             record.Compress = record.CompressUpdate;
         }
     }
+    // By name: the new archive may have moved the entries in the panel.
+    std::vector<std::wstring> done;
     std::unique_ptr<IArchiverRunner> runner = NewArchiverRunner(shell);
     const TEntriesRun run = RunForEntries(*runner, record, ArchiverOp::Compress, path, L"", names,
-                                          dir, [&](size_t i) { UntagEntry(panel, indexes[i]); });
+                                          dir, [&](size_t i) { done.push_back(names[i].path); });
     runner.reset();
     if (run.status != 0)
         (void)MessageBox(Westring(L"An error occurred compressing"), Westring(name.c_str()));
     shell.RereadBoth();
+    for (const std::wstring& n : done)
+        UntagEntry(panel, panel.Model().IndexOf(n.c_str()));
     // Archivers that add their extension themselves (zip, 7z) made that name.
     static const wchar_t* const kExtensions[kArchiverCount] = {
         L".zip", L".rar", L".lzh", L".arj", L".ace", L".ha", L"",

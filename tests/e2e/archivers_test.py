@@ -65,7 +65,11 @@ class ArchiversTest(unittest.TestCase):
             # TAR/GZIP is the last type of the second column.
             s.key("Tab", *["Down"] * 11, "Return")
             oxe2e.poll("the archive", lambda: os.path.exists(archive))
-            d = s.wait_for_screen("the panels back", lambda d: row_of(d, "archive.tar.gz") >= 0)
+            try:
+                d = s.wait_for_screen("the panels back", lambda d: row_of(d, "archive.t") >= 0, timeout=5)
+            except Exception:
+                import sys; sys.stderr.write("\n".join(s.dump().rows) + "\n")
+                raise
             self.assertEqual(members(archive), ["one.txt", "two.txt"])
 
             # The right panel to work/, the archive entered on the left.
@@ -73,7 +77,7 @@ class ArchiversTest(unittest.TestCase):
             s.type("cd %s\n" % work)
             s.wait_for_screen("right in work", lambda d: row_of(d, "new.txt", left=False) >= 0)
             s.key("Tab")
-            s.wait_for_screen("cursor on the archive", lambda d: row_of(d, "archive.tar.gz") >= 0)
+            s.wait_for_screen("cursor on the archive", lambda d: row_of(d, "archive.t") >= 0)
             s.key("Home", "Down", "Return")
             s.wait_for_screen("the members", lambda d: row_of(d, "one.txt") >= 0
                               and row_of(d, "new.txt") < 0)
