@@ -65,16 +65,14 @@ class ArchiversTest(unittest.TestCase):
             # TAR/GZIP is the last type of the second column.
             s.key("Tab", *["Down"] * 11, "Return")
             oxe2e.poll("the archive", lambda: os.path.exists(archive))
-            try:
-                d = s.wait_for_screen("the panels back", lambda d: row_of(d, "archive.t") >= 0, timeout=5)
-            except Exception:
-                import sys; sys.stderr.write("\n".join(s.dump().rows) + "\n")
-                raise
+            s.wait_for_screen("the panels back",
+                              lambda d: row_of(d, "archive.t") >= 0 and d.waiting)
             self.assertEqual(members(archive), ["one.txt", "two.txt"])
 
             # The right panel to work/, the archive entered on the left.
             s.key("Tab")
-            s.type("cd %s\n" % work)
+            s.type("cd %s" % work)
+            s.key("Return")
             s.wait_for_screen("right in work", lambda d: row_of(d, "new.txt", left=False) >= 0)
             s.key("Tab")
             s.wait_for_screen("cursor on the archive", lambda d: row_of(d, "archive.t") >= 0)
@@ -106,7 +104,8 @@ class ArchiversTest(unittest.TestCase):
 
             # F5 extracts two.txt to the right panel's directory.
             s.key("Tab")
-            s.type("cd %s\n" % out)
+            s.type("cd %s" % out)
+            s.key("Return")
             s.wait_for_screen("right in out", lambda d: row_of(d, "new.txt", left=False) < 0)
             s.key("Tab", "Home", "Down", "Down", "F5")
             s.wait_for_screen("the extract dialog", lambda d: d.find("Extract") >= 0)
