@@ -113,9 +113,9 @@ bool AddToArchive(CMainLoop& shell, ArchiveMove move) {
             }
         }
     }
-    for (size_t i : added)
-        UntagEntry(source, indexes[i]);
     source.Reread();
+    for (size_t i : added)
+        UntagEntry(source, source.Model().IndexOf(names[i].path.c_str()));
     shell.RequestRedraw();
     return true;
 }
