@@ -23,7 +23,8 @@ struct TArchiverDefaults {
 const TArchiverDefaults kDefaults[kArchiverCount] = {
     {{"unzip --z", "", "!/*", "zip -r", "", "-@ < ", "!", "zip -d"}},
     {{"rar x -std", "@", "!", "rar a -std -r0", "", "@", "!", "rar d -std -r"}},
-    {{"lha x /s", "", "!/*", "lha a /s /e", "", "", "!/*", "lha d /s"}},
+    // lhasa, the lha of Debian, takes no "/s" and extracts only.
+    {{"lha x", "", "!/*", "lha a /s /e", "", "", "!/*", "lha d /s"}},
     {{"arj x", "!", "!/*", "arj a -r", "", "!", "!/*", "arj d"}},
     {{"unace x", "@", "!", "unace a -r", "", "@", "!", "unace d"}},
     {{"ha x", "", "!/*", "ha ar", "", "", "!/*", "ha d"}},

@@ -7,6 +7,7 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterOptionCommands(table);
     RegisterFileCommands(table);
     RegisterViewCommands(table);
+    RegisterArchiveCommands(table);
     RegisterAttributeCommands(table);
     RegisterExecCommands(table);
     RegisterFindCommands(table);

@@ -76,6 +76,7 @@ void RegisterScreenCommands(CCommandTable& table);
 void RegisterOptionCommands(CCommandTable& table);
 void RegisterFileCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
+void RegisterArchiveCommands(CCommandTable& table);
 void RegisterAttributeCommands(CCommandTable& table);
 void RegisterExecCommands(CCommandTable& table);
 void RegisterFindCommands(CCommandTable& table);

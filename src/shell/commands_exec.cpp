@@ -20,59 +20,13 @@
 #include "panels/history.h"
 #include "panels/history_popup.h"
 #include "panels/tree_dialog.h"
+#include "shell/shell_command_host.h"
 #include "viewer/view_files.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-class CShellCommandHost : public ICommandHost {
-public:
-    explicit CShellCommandHost(CMainLoop& shell)
-        : m_shell(shell), m_left(shell.Panel(0).Model()), m_right(shell.Panel(1).Model()) {}
-
-    std::wstring PanelDirectory(int side) override {
-        return ToWstring(m_shell.Panel(side).Model().Directory());
-    }
-    bool ChangePanelDirectory(int side, const std::wstring& directory) override {
-        const bool done = m_shell.Panel(side).ChangeDirectory(Westring(directory.c_str()));
-        m_shell.RequestRedraw();
-        return done;
-    }
-    void ShowCommandScreen() override {
-        if (m_shown) return;
-        m_shown = true;
-        m_wasHidden = m_shell.PanelsHidden();
-        m_shell.SetPanelsHidden(true);
-        m_shell.Relayout();
-    }
-    void PanelsChanged() override {
-        m_shell.RereadBoth();
-        m_shell.RequestRedraw();
-    }
-    ITemplatePanel* TemplatePanel(int side) override { return side == 0 ? &m_left : &m_right; }
-    bool PickDirectory(int side, const std::wstring& arguments, std::wstring& chosen) override {
-        (void)arguments;
-        const auto picked = ::PickDirectory(m_shell.Console(), m_shell.TreeSetup().ShownTree(),
-                                            ToWstring(m_shell.Panel(side).Model().Directory()));
-        m_shell.RequestRedraw();
-        if (!picked) return false;
-        chosen = *picked;
-        return true;
-    }
-    // The panels come back as they were before the command.
-    ~CShellCommandHost() override {
-        if (m_shown) m_shell.SetPanelsHidden(m_wasHidden);
-    }
-
-private:
-    CMainLoop& m_shell;
-    CPanelTemplateSource m_left;
-    CPanelTemplateSource m_right;
-    bool m_shown = false;
-    bool m_wasHidden = false;
-};
 
 // The command wrapped for a separate session: Background with '!' standing
 // for the command, or the prefix, a blank and the command.
@@ -211,18 +165,23 @@ void SetUpCommandHooks(CMainLoop* shell) {
     };
     // An external viewer's command is a template for the file.
     SetExternalViewerRunner([](const Estring& command, const Westring& file) {
-        if (!g_shell) return;
-        Westring templ;
-        (void)templ.FromUtf8(command);
-        CShellCommandHost host(*g_shell);
-        const int side = g_shell->ActiveSide();
-        std::wstring text = ToWstring(templ);
-        const std::wstring name = ToWstring(file);
-        const TTemplateContext context = PanelTemplateContext(host, g_shell->Console(), side);
-        if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
-        const std::wstring echo =
-            EchoText(host.PanelDirectory(side), text, g_shell->Console().Columns());
-        (void)Execute(host, g_shell->Console(), text, side, echo, kExecBlankLine);
-        g_shell->RequestRedraw();
+        if (g_shell) RunFileCommand(*g_shell, command, file);
     });
+}
+
+void RunFileCommand(CMainLoop& shell, const Estring& command, const Westring& file) {
+    Westring templ;
+    (void)templ.FromUtf8(command);
+    CShellCommandHost host(shell);
+    const int side = shell.ActiveSide();
+    std::wstring text = ToWstring(templ);
+    const std::wstring name = ToWstring(file);
+    const TTemplateContext context = PanelTemplateContext(host, shell.Console(), side);
+    if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
+    const std::wstring echo = EchoText(host.PanelDirectory(side), text, shell.Console().Columns());
+    // Inside an archive there is no directory of the panel to change to.
+    const int flags =
+        kExecBlankLine | (IsLocal(shell.Panel(side).Model().Location()) ? 0 : kExecNoChdir);
+    (void)Execute(host, shell.Console(), text, side, echo, flags);
+    shell.RequestRedraw();
 }

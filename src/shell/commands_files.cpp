@@ -14,6 +14,7 @@
 #include "fileops/tree_data_notify.h"
 #include "panels/location.h"
 #include "panels/tree.h"
+#include "shell/archive_commands.h"
 
 namespace {
 
@@ -59,10 +60,12 @@ void Finish(CMainLoop& shell, bool changed) {
 
 void Copy(CMainLoop& shell, Operation op, bool inPlace) {
     if (!FilesAtHand(shell)) return;
-    // Members of an archive are extracted, not copied as disk files.
+    // Extracting from or adding to an archive is the archive commands' work.
+    if (!inPlace &&
+        ArchiveCopyHook(shell, op == Operation::Move ? ArchiveMove::Move : ArchiveMove::Copy))
+        return;
+    // Members of an archive are never copied as disk files.
     if (!ActiveIsLocal(shell)) return;
-    // Adding files to the archive the other panel shows is the archive
-    // commands' work.
     if (!inPlace && PassiveIsArchive(shell)) return;
     CPanel& panel = shell.Active().Model();
     const entry* current = panel.At(panel.Cursor());
@@ -74,7 +77,9 @@ void Copy(CMainLoop& shell, Operation op, bool inPlace) {
 }
 
 void Delete(CMainLoop& shell, bool byName) {
-    if (!FilesAtHand(shell) || !ActiveIsLocal(shell)) return;
+    if (!FilesAtHand(shell)) return;
+    if (!byName && ArchiveDeleteHook(shell)) return;
+    if (!ActiveIsLocal(shell)) return;
     CTreeDataNotify notify(KnownTree());
     const TFileCommandEnv env = Environment(shell, notify);
     CPanel& panel = shell.Active().Model();

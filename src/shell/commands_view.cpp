@@ -6,6 +6,7 @@
 #include "shell/main_loop.h"
 
 #include "panels/location.h"
+#include "shell/archive_commands.h"
 #include "viewer/view_files.h"
 
 namespace {
@@ -41,8 +42,11 @@ void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
         return;
     CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
-    // Members of an archive are to be extracted first; that step belongs to
-    // the archive layer and is not there yet.
+    // A member of an archive is viewed through a temporary copy.
+    if (IsViewable(e) &&
+        ArchiveMemberHook(shell, choice == ViewerChoice::Configured ? MemberUse::View
+                                                                    : MemberUse::ViewAlternate))
+        return;
     if (!IsViewable(e) || !IsLocal(panel.Location())) return;
     CPanelFiles files(panel);
     ViewWith(choice, ChildPath(panel.Directory(), e->name), &files);
