@@ -1,0 +1,50 @@
+// Saving a file without ever leaving it half-written. The new content goes
+// into a new file created exclusively in the same directory, is flushed to
+// the disk and renamed over the old one, which keeps the old file's
+// permission bits (and its owner and group where the process may set
+// them). A symbolic link stays a link: the file it leads to is replaced.
+// Where a rename would lose what users rely on, the file is written in
+// place instead, but only once the new content is known to fit:
+//   - a file with several hard links (a new file would split them);
+//   - a directory the user may not write, holding a file they may write;
+//   - something that is not a plain file (a device, say).
+// In place, the part beyond the old size is written first; when that fails
+// (no space) the file is cut back to its old size, so it is as it was.
+// Any failure of the rename way removes the new file and leaves the old.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// The system calls of a rewrite; tests put failing ones in their place.
+class IRewriteCalls {
+public:
+    virtual ~IRewriteCalls() = default;
+    virtual int Open(const char* path, int flags, mode_t mode);
+    virtual ssize_t Write(int fd, const void* data, size_t count);
+    virtual ssize_t WriteAt(int fd, const void* data, size_t count, off_t offset);
+    virtual int Fsync(int fd);
+    virtual int Truncate(int fd, off_t length);
+    virtual int Close(int fd);
+    virtual int Rename(const char* from, const char* to);
+};
+IRewriteCalls& SystemRewriteCalls();
+
+enum class RewriteWay { Renamed, InPlace, Created };
+
+struct TRewriteResult {
+    int error = 0; // 0 or the errno value
+    RewriteWay way = RewriteWay::Renamed;
+    std::string target; // the file written (a link's target)
+};
+
+// Writes data as the new content of path (created when missing, with the
+// permissions 0666 less the umask).
+[[nodiscard]] TRewriteResult RewriteFile(const std::string& path, std::string_view data,
+                                         IRewriteCalls* calls = nullptr);
+
+// The file a path leads to through symbolic links (the path itself when it
+// is none); a link to a missing file gives that missing file.
+std::string FollowLinks(const std::string& path);
