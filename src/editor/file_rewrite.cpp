@@ -77,8 +77,9 @@ int WriteAll(IRewriteCalls& calls, int fd, std::string_view data, off_t offset =
     while (done < data.size()) {
         const char* p = data.data() + done;
         const size_t left = data.size() - done;
-        const ssize_t n = offset < 0 ? calls.Write(fd, p, left)
-                                     : calls.WriteAt(fd, p, left, offset + static_cast<off_t>(done));
+        const ssize_t n = offset < 0
+                              ? calls.Write(fd, p, left)
+                              : calls.WriteAt(fd, p, left, offset + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             return errno;
@@ -168,7 +169,8 @@ std::string FollowLinks(const std::string& path) {
     return p;
 }
 
-TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewriteCalls* callsIn) {
+TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewriteCalls* callsIn,
+                           mode_t newFileMode) {
     IRewriteCalls& calls = callsIn ? *callsIn : SystemRewriteCalls();
     TRewriteResult result;
     result.target = FollowLinks(path);
@@ -206,7 +208,7 @@ TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewr
             (void)fchown(fd, st.st_uid, st.st_gid);
             (void)fchmod(fd, st.st_mode & 07777);
         } else {
-            (void)fchmod(fd, 0666 & ~CurrentUmask());
+            (void)fchmod(fd, newFileMode != 0 ? newFileMode : (0666 & ~CurrentUmask()));
         }
         if (calls.Fsync(fd) != 0) err = errno;
     }

@@ -40,10 +40,10 @@ struct TRewriteResult {
     std::string target; // the file written (a link's target)
 };
 
-// Writes data as the new content of path (created when missing, with the
-// permissions 0666 less the umask).
+// Writes data as the new content of path (created when missing, with
+// newFileMode, or with 0666 less the umask when that is 0).
 [[nodiscard]] TRewriteResult RewriteFile(const std::string& path, std::string_view data,
-                                         IRewriteCalls* calls = nullptr);
+                                         IRewriteCalls* calls = nullptr, mode_t newFileMode = 0);
 
 // The file a path leads to through symbolic links (the path itself when it
 // is none); a link to a missing file gives that missing file.
