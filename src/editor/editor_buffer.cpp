@@ -21,9 +21,11 @@ void OXEditorBuffer::Reset() {
     m_bottomState = m_savedState = NewState();
     m_breakGroup = false;
     m_fileLineEnd = LineEnd::Unknown;
+    m_lowestChange = 0;
 }
 
 void OXEditorBuffer::LoadFinished() {
+    m_lowestChange = 0;
     if (m_store.Count() == 0) (void)m_store.Append(U"", LineEnd::None);
     m_cursor = {};
     m_currentDirty = false;
@@ -126,6 +128,7 @@ TTextPos OXEditorBuffer::EndAfterInsert(TTextPos pos, std::u32string_view text) 
 bool OXEditorBuffer::Splice(TTextPos from, TTextPos to, std::u32string_view text,
                             const std::vector<uint8_t>* breakEnds, TTextPos& insertedEnd) {
     insertedEnd = EndAfterInsert(from, text);
+    m_lowestChange = std::min(m_lowestChange, from.line);
     if (from.line == to.line && insertedEnd.line == from.line) {
         // Within one line: the current-line copy when it is that line.
         if (from.line == m_currentLine) {

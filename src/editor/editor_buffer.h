@@ -110,6 +110,15 @@ public:
     // The text now is what the file holds (after loading or saving).
     void MarkSaved() { m_savedState = CurrentState(); }
 
+    // The lowest line any change touched since the last TakeLowestChange
+    // (INT_MAX when none), for caches of what lines above look like.
+    int TakeLowestChange() {
+        const int n = m_lowestChange;
+        m_lowestChange = kNoChange;
+        return n;
+    }
+    static constexpr int kNoChange = 0x7FFFFFFF;
+
     // --- block, bookmarks, view -------------------------------------------
     TBlock& Block() { return m_block; }
     const TBlock& Block() const { return m_block; }
@@ -167,6 +176,7 @@ private:
     uint64_t m_bottomState = 0; // the state with no undo record applied
     uint64_t m_savedState = 0;
     bool m_breakGroup = false;
+    int m_lowestChange = 0;
     LineEnd m_fileLineEnd = LineEnd::Unknown;
     TTextEncoding m_encoding{TextFormat::Utf8, 0, false};
 };

@@ -15,6 +15,12 @@ bool IsReadOnlyFile(const std::string& path) {
     return (st.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0;
 }
 
+void CEditorDocument::SetSaveEncoding(const TTextEncoding& encoding) {
+    if (encoding == m_buffer.Encoding()) return;
+    m_buffer.SetEncoding(encoding);
+    m_formatChanged = true;
+}
+
 int CEditorDocument::Load(const Westring& name, const TTextEncoding& wanted) {
     TTextEncoding encoding = wanted;
     const TFileStatus* record = FileStatuses().Find(name.ToUtf8().Text());
@@ -23,6 +29,7 @@ int CEditorDocument::Load(const Westring& name, const TTextEncoding& wanted) {
     const int err = LoadTextFile(name, encoding, m_buffer, info);
     if (err != 0) return err;
     m_name = name;
+    m_formatChanged = false;
     m_stamp = info.stamp;
     m_undecodable = info.undecodableLines;
     m_readOnly = IsReadOnlyFile(Path());
@@ -36,6 +43,7 @@ void CEditorDocument::StartNew(const Westring& name, const TTextEncoding& wanted
     if (encoding.format == TextFormat::Detect) encoding = TTextEncoding{TextFormat::Utf8, 0, false};
     m_buffer.SetEncoding(encoding);
     m_name = name;
+    m_formatChanged = false;
     m_stamp = TFileStamp{};
     m_undecodable = 0;
     m_readOnly = false;
@@ -48,6 +56,7 @@ int CEditorDocument::Reload(const TTextEncoding& encoding) {
     const int err = LoadTextFile(m_name, encoding, m_buffer, info);
     if (err != 0) return err;
     m_stamp = info.stamp;
+    m_formatChanged = false;
     m_undecodable = info.undecodableLines;
     m_readOnly = IsReadOnlyFile(Path());
     m_buffer.View() = view;
@@ -115,6 +124,7 @@ TSaveResult CEditorDocument::Save(IEditorQuestions& questions, const Westring* n
     // Someone else wrote the file (or made it, when it was new here).
     if (!rename && now.exists && !now.SameAs(m_stamp) && !questions.OverwriteChanged())
         return result;
+    questions.BeforeWrite();
     const TRewriteResult written = RewriteFile(path, EncodeBufferText(m_buffer), calls);
     if (written.error != 0) {
         result.error = written.error;
@@ -124,6 +134,7 @@ TSaveResult CEditorDocument::Save(IEditorQuestions& questions, const Westring* n
     if (rename) m_name = name;
     m_stamp = StampOf(path);
     m_readOnly = false;
+    m_formatChanged = false;
     m_buffer.MarkSaved();
     result.saved = true;
     return result;

@@ -23,6 +23,8 @@ public:
     virtual bool OverwriteChanged() = 0;
     // Save As onto another file that exists.
     virtual bool OverwriteOther(const Westring& name) = 0;
+    // Everything is answered; the file is written now.
+    virtual void BeforeWrite() {}
 };
 
 enum class SaveStep { None, ClearReadOnly, Write };
@@ -45,6 +47,10 @@ public:
     // Lines that held bytes the encoding could not decode.
     int UndecodableLines() const { return m_undecodable; }
     bool ReadOnly() const { return m_readOnly; }
+    // Changes not yet in the file: edits, or a new encoding to save in.
+    bool Modified() const { return m_buffer.Modified() || m_formatChanged; }
+    // The encoding the text is to be saved in (nothing is read again).
+    void SetSaveEncoding(const TTextEncoding& encoding);
 
     // Reads the file in wanted (Detect: the encoding of its status record,
     // else detected); 0 or errno. A status record is restored.
@@ -54,6 +60,7 @@ public:
     // The same file again in another encoding (changes are lost).
     [[nodiscard]] int Reload(const TTextEncoding& encoding);
 
+    // Asks questions.BeforeWrite once the questions are answered.
     // Saves under the current name, or under newName (which then becomes
     // the name). Asks through questions where the rules say so.
     TSaveResult Save(IEditorQuestions& questions, const Westring* newName = nullptr,
@@ -72,6 +79,7 @@ private:
     TFileStamp m_stamp;
     int m_undecodable = 0;
     bool m_readOnly = false;
+    bool m_formatChanged = false;
 };
 
 // Whether the file is read-only for the user: no write permission bit for

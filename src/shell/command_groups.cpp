@@ -6,5 +6,6 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
     RegisterViewCommands(table);
+    RegisterEditCommands(table);
     ReserveLaterCommands(table);
 }

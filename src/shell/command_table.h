@@ -72,6 +72,7 @@ void RegisterPanelCommands(CCommandTable& table);
 void RegisterScreenCommands(CCommandTable& table);
 void RegisterOptionCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
+void RegisterEditCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);
 // Every group, in the order above; the reserved keys come last.
 void RegisterCommandGroups(CCommandTable& table);

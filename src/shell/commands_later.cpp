@@ -11,9 +11,6 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(1), // manual
         FKey(2),
         ShiftFKey(2), // user menus
-        FKey(4),
-        AltFKey(4),   // edit
-        ShiftFKey(4), // edit a named file
         FKey(5),
         ShiftFKey(5),
         FKey(6),

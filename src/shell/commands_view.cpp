@@ -4,21 +4,11 @@
 // viewer, Shift+F3 asks for the name of a file to view.
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
+#include "shell/panel_files.h"
 
 #include "viewer/view_files.h"
 
 namespace {
-
-Westring PathIn(const Westring& directory, const wchar_t* name) {
-    Westring path = directory;
-    if (path.IsEmpty() || path.Last() != L'/') path.Append(L'/');
-    path.Append(name);
-    return path;
-}
-
-bool IsViewable(const entry* e) {
-    return e && !e->IsDirectory() && !e->IsParent();
-}
 
 // The files of a panel, in the order it shows them.
 class CPanelFiles : public IViewerFileList {
@@ -27,7 +17,7 @@ public:
     bool Step(int direction, Westring& path) override {
         for (int i = m_panel.Cursor() + direction; i >= 0 && i < m_panel.Count(); i += direction) {
             const entry* e = m_panel.At(i);
-            if (!IsViewable(e)) continue;
+            if (!IsFileEntry(e)) continue;
             m_panel.SetCursor(i);
             path = PathIn(m_panel.Directory(), e->name);
             return true;
@@ -40,19 +30,18 @@ private:
 };
 
 void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
-    if (!shell.ActiveTakesKeys()) return;
-    CPanel& panel = shell.Active().Model();
-    const entry* e = panel.At(panel.Cursor());
-    if (!IsViewable(e)) return;
-    CPanelFiles files(panel);
-    ViewWith(choice, PathIn(panel.Directory(), e->name), &files);
+    Westring path;
+    if (!CurrentFile(shell, path)) return;
+    CPanelFiles files(shell.Active().Model());
+    ViewWith(choice, path, &files);
     shell.RequestRedraw();
 }
 
 void ViewNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToView(name)) return;
-    const Westring path = name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
+    const Westring path =
+        name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
     ViewFiles(path, nullptr);
     shell.RequestRedraw();
 }
