@@ -14,7 +14,8 @@ struct TDialogColours {
 
 TDialogColours& DialogColours();
 
-// Hot-letter attribute on a window of the given colour.
-inline uint8_t HotAttrOn(uint8_t windowColour) {
-    return static_cast<uint8_t>((windowColour & 0xF0) | (DialogColours().hotForeground & 0x0F));
-}
+// Hot-letter attribute on a window (or focus) colour: the window's background
+// with the hot foreground, or, where that foreground would vanish into the
+// background or look like the plain text (red on the red error boxes), the
+// first of bright yellow, bright white and black that stands out.
+uint8_t HotAttrOn(uint8_t windowColour);

@@ -2,6 +2,7 @@
 #include "panels/dir_sizes.h"
 
 #include "panels/dir_search.h"
+#include "panels/subdirectory_names.h"
 
 #include <climits>
 
@@ -15,7 +16,7 @@ constexpr int kStopCheckEvery = 256;
 int MeasureDirectory(const Westring& directory, IPanelTreeLink& tree,
                      const std::function<bool()>& stop) {
     CDirSearch search;
-    FnStringCollection subdirs;
+    CSubdirectoryNames subdirs;
     uint64_t total = 0;
     int seen = 0;
     int rc = search.Start(directory.WithTrailingSlash() + L"*", kSearchEverything);

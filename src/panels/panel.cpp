@@ -1,11 +1,11 @@
 #include "panels/panel.h"
 
 #include "foundation/options.h"
+#include "panels/local_source.h"
 #include "panels/sort.h"
 
 #include <cstring>
 #include <cwchar>
-#include <unistd.h>
 
 IPanelEvents& SilentPanelEvents() {
     static IPanelEvents silent;
@@ -20,7 +20,8 @@ int CLinkTargetCache::Compare(const Westring* a, const Westring* b) const {
     return wcscmp(a->Text(), b->Text());
 }
 
-CPanel::CPanel(PanelSide side) : m_side(side), m_events(&SilentPanelEvents()) {
+CPanel::CPanel(PanelSide side)
+    : m_side(side), m_events(&SilentPanelEvents()), m_location{LocalDirectories(), Westring()} {
     m_sortMode = side == PanelSide::Left ? Options().LeftSort : Options().RightSort;
     m_style = side == PanelSide::Left ? Options().LeftStyle : Options().RightStyle;
     (void)SetFilter(side == PanelSide::Left ? Options().LeftFilter : Options().RightFilter);
@@ -66,7 +67,7 @@ void CPanel::SetSortMode(int mode) {
     const entry* current = At(m_cursor);
     const Westring name = current ? Westring(current->name) : Westring();
     if (IsUnsortedMode(mode)) {
-        (void)Reread(m_directory); // keeps the cursor on its name itself
+        (void)Reread(); // keeps the cursor on its name itself
         return;
     }
     Sort();
@@ -79,13 +80,7 @@ bool CPanel::SetFilter(const Westring& expression) {
 
 const Westring& CPanel::LinkTarget(const Westring& path) {
     if (TLinkTargetCacheEntry* hit = m_linkTargets.FindExact(&path)) return hit->target;
-    auto* item = new TLinkTargetCacheEntry{path, Westring()};
-    char buffer[2048];
-    const ssize_t n = readlink(path.ToUtf8().Text(), buffer, 2047);
-    if (n > 0) {
-        buffer[n] = 0;
-        item->target.FromUtf8(buffer, static_cast<int>(n));
-    }
+    auto* item = new TLinkTargetCacheEntry{path, Source().LinkTarget(path)};
     m_linkTargets.Insert(item);
     return item->target;
 }
@@ -114,14 +109,16 @@ void CPanel::KeepCursorVisible() noexcept {
     if (m_first < 0) m_first = 0;
 }
 
+// Positions are kept by title, which tells places in different sources apart.
 void CPanel::RememberPosition() {
-    if (m_directory.IsEmpty()) return;
+    if (Directory().IsEmpty()) return;
     const entry* current = At(m_cursor);
     const Westring name = current ? Westring(current->name) : Westring();
-    if (TPanelPosition* known = m_positions.FindExact(&m_directory)) {
+    const Westring key = Source().Title(Directory());
+    if (TPanelPosition* known = m_positions.FindExact(&key)) {
         known->firstVisible = m_first;
         known->cursorName = name;
         return;
     }
-    m_positions.Insert(new TPanelPosition{m_directory, m_first, name});
+    m_positions.Insert(new TPanelPosition{key, m_first, name});
 }

@@ -1,8 +1,10 @@
-// CPanel: the state one file panel keeps (directory, the entries it owns,
+// CPanel: the state one file panel keeps (its location: a listing source and
+// a directory inside it; the entries it owns,
 // cursor and first visible entry, tag totals, read error, quick-search text,
 // filter, sort mode, display style, file-system type and label, link target
 // cache, subdirectory names, remembered positions) and the re-read that
-// refills it. No drawing happens here.
+// refills it through the source. No drawing happens here. A new panel shows
+// the local file system.
 // Invariants: m_entries[0..m_count) are owned entries, m_count <= m_capacity,
 // the capacity doubles when full; 0 <= cursor < count whenever count > 0;
 // the tagged count and size describe exactly the entries whose tag is set
@@ -14,7 +16,9 @@
 #include "foundation/westring.h"
 #include "panels/entry.h"
 #include "panels/filter.h"
+#include "panels/listing_source.h"
 #include "panels/panel_hooks.h"
+#include "panels/subdirectory_names.h"
 
 #include <cstdint>
 #include <memory>
@@ -54,11 +58,15 @@ public:
     void SetEvents(IPanelEvents* events) noexcept;
     void SetTreeLink(IPanelTreeLink* tree) noexcept { m_tree = tree; }
 
-    // Reads `path` (the panel may end up in a parent directory, see
-    // Directory()). Returns the read error kept for the status line: 0, or an
-    // errno value / kNoMedium that was not answered by going up.
-    int Reread(const Westring& path);
-    int Reread() { return Reread(m_directory); }
+    // Reads `where` (the panel may end up in a parent directory inside the
+    // same source, see Location()). Returns the read error kept for the
+    // status line: 0, or an errno value / kNoMedium that was not answered by
+    // going up. Tags and the cursor survive when the panel ends up where it
+    // was.
+    int Reread(const TLocation& where);
+    // A directory of the source shown now.
+    int Reread(const Westring& path) { return Reread(TLocation{m_location.source, path}); }
+    int Reread() { return Reread(m_location); }
 
     // Stores the mode here and in the side's setting and re-orders (the
     // unsorted modes re-read to get the reading order back).
@@ -71,8 +79,8 @@ public:
     bool SetFilter(const Westring& expression);
     const CFilter& Filter() const noexcept { return m_filter; }
 
-    // The target text of a symbolic link (full path), cached until the
-    // next re-read; empty when it cannot be read.
+    // The target text of a symbolic link (full path inside the source),
+    // cached until the next re-read; empty when it cannot be read.
     const Westring& LinkTarget(const Westring& path);
 
     // Entries.
@@ -97,7 +105,10 @@ public:
         m_taggedSize = size;
     }
 
-    const Westring& Directory() const noexcept { return m_directory; }
+    const TLocation& Location() const noexcept { return m_location; }
+    IListingSource& Source() const noexcept { return *m_location.source; }
+    // The path inside the source.
+    const Westring& Directory() const noexcept { return m_location.path; }
     PanelSide Side() const noexcept { return m_side; }
     int ReadError() const noexcept { return m_readError; }
     const Westring& FsType() const noexcept { return m_fsType; }
@@ -120,7 +131,7 @@ private:
     IPanelEvents* m_events;
     IPanelTreeLink* m_tree = nullptr;
 
-    Westring m_directory;
+    TLocation m_location;
     std::unique_ptr<entry*[]> m_entries;
     int m_capacity = 0;
     int m_count = 0;
@@ -138,6 +149,6 @@ private:
     Westring m_fsLabel;
     uint64_t m_directoryTotal = 0;
     CLinkTargetCache m_linkTargets;
-    FnStringCollection m_subdirs;
+    CSubdirectoryNames m_subdirs;
     CPanelPositions m_positions;
 };

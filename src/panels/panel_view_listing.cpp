@@ -1,5 +1,7 @@
 #include "panels/panel_view_listing.h"
 
+#include "panels/location.h"
+
 namespace {
 
 std::wstring ToWide(const Westring& s) {
@@ -9,9 +11,9 @@ std::wstring ToWide(const Westring& s) {
 } // namespace
 
 std::wstring CPanelListing::Directory() const {
-    return ToWide(m_panel.Directory());
+    return ToWide(m_panel.Source().Title(m_panel.Directory()));
 }
 
 std::wstring CPanelListing::LinkTarget(const entry& e) {
-    return ToWide(m_panel.LinkTarget(m_panel.Directory().WithTrailingSlash() + e.name));
+    return ToWide(m_panel.LinkTarget(ChildPath(m_panel.Directory(), e.name)));
 }

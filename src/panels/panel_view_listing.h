@@ -18,6 +18,7 @@ public:
     void SetFirstVisible(int index) override { m_panel.SetFirstVisible(index); }
     TTagTotals TagTotals() const override { return {m_panel.TaggedCount(), m_panel.TaggedSize()}; }
     void SetTagTotals(const TTagTotals& t) override { m_panel.SetTagTotals(t.count, t.size); }
+    // The source's title for the directory shown.
     std::wstring Directory() const override;
     int ReadError() const override { return m_panel.ReadError(); }
     std::wstring LinkTarget(const entry& e) override;

@@ -57,7 +57,8 @@ void ToggleTreeSizes(CMainLoop& shell) {
     // Switching on measures what the tree does not know yet in the active
     // file list, so every subdirectory there gets its size.
     CFilePanel& panel = shell.Active();
-    if (link.SizesShown() && panel.Type() == kTypeFiles && !panel.ShowsTree())
+    if (link.SizesShown() && panel.Type() == kTypeFiles && !panel.ShowsTree() &&
+        IsLocal(panel.Model().Location()))
         CountDirectorySizes(UnknownSizeSubdirectories(panel.Model(), link), link);
     shell.RereadBoth();
     shell.RequestRedraw();
@@ -93,7 +94,7 @@ void ToggleInfo(CMainLoop& shell, int side) {
 void SwapPanels(CMainLoop& shell) {
     CPanel& a = shell.Panel(0).Model();
     CPanel& b = shell.Panel(1).Model();
-    const Westring dirA = a.Directory(), dirB = b.Directory();
+    const TLocation whereA = a.Location(), whereB = b.Location();
     const int sortA = a.SortMode(), sortB = b.SortMode();
     const int styleA = a.Style(), styleB = b.Style();
     const Westring filterA = Options().LeftFilter, filterB = Options().RightFilter;
@@ -105,8 +106,8 @@ void SwapPanels(CMainLoop& shell) {
     Options().RightFilter = filterA;
     (void)a.SetFilter(filterB);
     (void)b.SetFilter(filterA);
-    shell.Panel(0).ChangeDirectory(dirB);
-    shell.Panel(1).ChangeDirectory(dirA);
+    shell.Panel(0).ChangeLocation(whereB);
+    shell.Panel(1).ChangeLocation(whereA);
     // An info view goes along with its side's contents, so the list the
     // user works in stays the active panel.
     const int typeA = shell.Panel(0).Type();
@@ -146,7 +147,7 @@ void AskFilter(CMainLoop& shell, int side) {
 
 void ShowTreeDialog(CMainLoop& shell) {
     CTree* tree = &shell.TreeSetup().ShownTree();
-    const Westring here = shell.Active().Model().Directory();
+    const Westring here = shell.Active().LocalDirectory();
     const auto chosen = PickDirectory(
         shell.Console(), *tree, std::wstring(here.Text(), static_cast<size_t>(here.Length())));
     if (chosen) shell.Active().ChangeDirectory(Westring(chosen->c_str()));
@@ -168,7 +169,7 @@ void OpenCurrent(CMainLoop& shell) {
         shell.RequestRedraw();
         return;
     }
-    if (active.OpenCurrent()) shell.RequestRedraw();
+    if (active.OpenCurrent() || active.EnterArchive()) shell.RequestRedraw();
 }
 
 void GoToParent(CMainLoop& shell) {
@@ -179,7 +180,7 @@ void GoToParent(CMainLoop& shell) {
 
 TStoredPathHooks ActivePanelHooks(CMainLoop& shell) {
     return TStoredPathHooks{
-        [&shell] { return shell.Active().Model().Directory(); },
+        [&shell] { return shell.Active().LocalDirectory(); },
         [&shell](const Westring& path) { return shell.Active().ChangeDirectory(path); }};
 }
 
@@ -272,7 +273,7 @@ void RegisterPanelCommands(CCommandTable& t) {
     t.BindRange(Key::CtrlShiftKeypadDigit, Key::CtrlShiftKeypadDigit + 9,
                 [](const TCommandCall& c) {
                     StorePath(static_cast<int>(c.code - Key::CtrlShiftKeypadDigit),
-                              c.shell.Active().Model().Directory());
+                              c.shell.Active().LocalDirectory());
                 });
     t.Bind(Key::AltFKey(5), [](const TCommandCall& c) {
         StoredPathsDialog(ActivePanelHooks(c.shell));

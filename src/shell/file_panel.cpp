@@ -3,9 +3,10 @@
 #include "foundation/options.h"
 #include "foundation/path_compare.h"
 #include "panels/history.h"
+#include "panels/local_source.h"
 
+#include <cerrno>
 #include <cwchar>
-#include <dirent.h>
 #include <vector>
 
 namespace {
@@ -27,39 +28,6 @@ bool CPanelMessages::ReadProgress(int entriesSoFar) {
     return m_progress->Report(entriesSoFar);
 }
 
-Westring ParentDirectory(const Westring& path) {
-    const Westring clean = NormalPath(path);
-    const int slash = clean.FindLast(L'/');
-    if (slash <= 0) return Westring(L"/");
-    return clean.Left(slash);
-}
-
-Westring NormalPath(const Westring& path) {
-    std::vector<Westring> parts;
-    Westring part;
-    const int n = path.Length();
-    for (int i = 0; i <= n; ++i) {
-        const wchar_t c = i < n ? path.At(i) : L'/';
-        if (c != L'/') {
-            part += c;
-            continue;
-        }
-        if (part.IsEmpty() || std::wcscmp(part.Text(), L".") == 0) {
-        } else if (part.Length() == 2 && part.At(0) == L'.' && part.At(1) == L'.') {
-            if (!parts.empty()) parts.pop_back();
-        } else {
-            parts.push_back(part);
-        }
-        part.Clear();
-    }
-    Westring out;
-    for (const Westring& p : parts) {
-        out += L'/';
-        out += p;
-    }
-    return out.IsEmpty() ? Westring(L"/") : out;
-}
-
 CFilePanel::CFilePanel(CConsole& console, PanelSide side)
     : m_panel(side), m_listing(m_panel), m_view(console, m_listing), m_console(console) {
     m_panel.SetEvents(&Messages());
@@ -72,40 +40,53 @@ CFilePanel::CFilePanel(CConsole& console, PanelSide side)
     m_view.SetStyle(m_panel.Style() == kStyleTree ? kStyleFull : m_panel.Style());
 }
 
+bool CFilePanel::Show(const TLocation& where) {
+    m_panel.Reread(where);
+    m_view.SetListing(m_listing);
+    if (IsLocal(m_panel.Location())) Histories().AddDirectory(m_panel.Directory());
+    return m_panel.ReadError() == 0 && SameLocation(m_panel.Location(), where);
+}
+
+void CFilePanel::PutCursorOn(const Westring& name) {
+    const int index = name.IsEmpty() ? -1 : m_panel.IndexOf(name.Text());
+    if (index < 0) return;
+    m_panel.SetCursor(index);
+    m_view.MoveCursor(index);
+}
+
 bool CFilePanel::ChangeDirectory(const Westring& path) {
     const Westring wanted = NormalPath(path);
     // A directory that cannot be listed leaves the panel where it was; the
     // caller says why ("Invalid Directory").
-    if (!m_panel.Directory().IsEmpty()) {
-        DIR* dir = opendir(wanted.ToUtf8().Text());
-        if (!dir) return false;
-        closedir(dir);
-    }
-    m_panel.Reread(wanted);
-    m_view.SetListing(m_listing);
-    Histories().AddDirectory(m_panel.Directory());
-    return m_panel.ReadError() == 0 && PathsEqual(NormalPath(m_panel.Directory()), wanted);
+    if (!m_panel.Directory().IsEmpty() && CLocalDirectorySource::CanOpen(wanted) != 0) return false;
+    return Show(LocalLocation(wanted));
+}
+
+bool CFilePanel::ChangeLocation(const TLocation& where, const Westring& cursorName) {
+    const bool shown = Show(TLocation{where.source, NormalPath(where.path)});
+    PutCursorOn(cursorName);
+    m_view.Invalidate();
+    return shown;
 }
 
 bool CFilePanel::GoToParent() {
-    const Westring here = NormalPath(m_panel.Directory());
-    if (IsRootPath(here)) return false;
+    const TLocation here = m_panel.Location();
+    if (IsRootPath(here.path)) {
+        TSourceExit exit;
+        if (!here.source->Outside(exit)) return false;
+        return ChangeLocation(exit.location, exit.cursorName);
+    }
     // A directory removed from outside may have taken its parents with it:
-    // climb to the nearest one that still exists ("/" always does).
-    Westring child = here;
-    Westring parent = ParentDirectory(here);
-    bool changed = ChangeDirectory(parent);
-    while (!changed && PathsEqual(NormalPath(m_panel.Directory()), here) && !IsRootPath(parent)) {
-        child = parent;
-        parent = ParentDirectory(parent);
-        changed = ChangeDirectory(parent);
-    }
-    const Westring name = child.NamePart();
-    const int index = m_panel.IndexOf(name.Text());
-    if (index >= 0) {
-        m_panel.SetCursor(index);
-        m_view.MoveCursor(index);
-    }
+    // climb to the nearest one that still exists (the top always does).
+    Westring child = here.path;
+    Westring parent = ParentPath(child);
+    if (IsLocal(here))
+        while (!IsRootPath(parent) && CLocalDirectorySource::CanOpen(parent) == ENOENT) {
+            child = parent;
+            parent = ParentPath(parent);
+        }
+    const bool changed = Show(TLocation{here.source, parent});
+    PutCursorOn(child.NamePart());
     m_view.Invalidate();
     return changed;
 }
@@ -114,8 +95,10 @@ bool CFilePanel::OpenCurrent() {
     const entry* e = m_panel.At(m_panel.Cursor());
     if (!e || !e->IsDirectory()) return false;
     if (e->IsParent()) return GoToParent();
-    const Westring target = m_panel.Directory().WithTrailingSlash() + e->name;
-    ChangeDirectory(target);
+    // A directory that cannot be read says why and the panel stays (the
+    // read goes up to where it was, the cursor on that directory).
+    Show(TLocation{m_panel.Location().source, ChildPath(m_panel.Directory(), e->name)});
+    m_view.Invalidate();
     return true;
 }
 

@@ -1,7 +1,9 @@
 // One side of the panel screen: the panel model, the view that draws it,
 // and what the main loop decides about it (shown or not, a file list or the
 // info view, half or full width). Changing directory goes through here so
-// the directory history and the cursor rule for ".." apply everywhere.
+// the directory history and the cursor rule for ".." apply everywhere, in
+// whatever listing source the panel shows (".." at an archive's top leads
+// back to the directory holding the archive, the cursor on its file).
 // In the tree style the panel shows the directory tree instead (its model
 // keeps its directory for the way back); the tree's cursor follows the other
 // panel's directory.
@@ -9,6 +11,7 @@
 
 #include "dialogs/message_box.h"
 #include "dialogs/progress.h"
+#include "panels/location.h"
 #include "panels/panel.h"
 #include "panels/panel_view.h"
 #include "panels/panel_view_listing.h"
@@ -41,14 +44,32 @@ public:
     PanelKeyResult HandleKey(TKeyCode code, uint32_t modifiers);
     PanelSide Side() const { return m_panel.Side(); }
 
-    // Reads path; true when the panel now shows exactly that directory.
+    // A local directory (start-up, stored paths, histories, the tree): a
+    // directory that cannot be listed leaves the panel where it was and
+    // false comes back (the caller says why). True when the panel now
+    // shows exactly that directory.
     bool ChangeDirectory(const Westring& path);
-    // Up one level with the cursor on the directory just left.
+    // Any place: a directory inside a source (an archive entered). The
+    // cursor goes to `cursorName` when given and present. A failing read
+    // shows its message and leaves the panel in the nearest parent that
+    // could be read. True when the panel shows exactly that place.
+    bool ChangeLocation(const TLocation& where, const Westring& cursorName = Westring());
+    // Up one level with the cursor on the directory just left; at the top
+    // of a source, out to where the source leads.
     bool GoToParent();
     // Enter on the cursor entry: a directory is entered ("..": the parent);
     // returns false when the entry is not a directory.
     bool OpenCurrent();
+    // Enter on a file: an archive is read and shown as a directory (a long
+    // read shows its progress; Esc stops it). False when the cursor entry is
+    // no archive; an archive that cannot be read says why and the panel
+    // stays as it was.
+    bool EnterArchive();
     void Reread();
+    // The local directory nearest to what the panel shows (the directory
+    // holding an archive that is shown): what the tree, stored paths,
+    // the info view and the -x script work with.
+    Westring LocalDirectory() const { return NearestLocalDirectory(m_panel.Location()); }
 
     bool Showing() const { return m_showing; }
     void SetShowing(bool showing) { m_showing = showing; }
@@ -69,6 +90,11 @@ public:
     void FollowDirectory(const Westring& directory);
 
 private:
+    // Reads `where` and shows it; true when the panel shows exactly that.
+    bool Show(const TLocation& where);
+    // The cursor on `name` when the panel lists it.
+    void PutCursorOn(const Westring& name);
+
     CPanel m_panel;
     CPanelListing m_listing;
     CPanelView m_view;
@@ -79,8 +105,3 @@ private:
     int m_type = 0;
     int m_width = 0;
 };
-
-// The parent of an absolute path ("/" stays "/").
-Westring ParentDirectory(const Westring& path);
-// An absolute path without "." and ".." components or doubled slashes.
-Westring NormalPath(const Westring& path);

@@ -56,7 +56,7 @@ void CMainLoop::Start(const Westring& left, const Westring& right, bool rightAct
 }
 
 Westring CMainLoop::ActiveDirectory() const {
-    return m_panels[static_cast<size_t>(m_active)]->Model().Directory();
+    return m_panels[static_cast<size_t>(m_active)]->LocalDirectory();
 }
 
 void CMainLoop::Run() {
@@ -105,7 +105,8 @@ void CMainLoop::PlaceCursor() {
 
 // The window names the active panel's directory.
 void CMainLoop::UpdateTitle() {
-    const Westring& dir = Active().Model().Directory();
+    const CPanel& model = Active().Model();
+    const Westring dir = model.Source().Title(model.Directory());
     std::u32string title = kTitlePrefix;
     for (int i = 0; i < dir.Length(); ++i)
         title += static_cast<char32_t>(dir.At(i));

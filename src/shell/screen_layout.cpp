@@ -83,7 +83,7 @@ void CMainLoop::DrawPanels() {
         if (panel.Type() == kTypeInfo) {
             TInfoFacts facts;
             GatherMemory(facts);
-            const Westring& other = Panel(1 - side).Model().Directory();
+            const Westring other = Panel(1 - side).LocalDirectory();
             facts.directory = std::wstring(other.Text(), static_cast<size_t>(other.Length()));
             TFileSystemFacts fs;
             if (GatherFileSystem(facts.directory, fs)) facts.fileSystem = fs;
@@ -107,7 +107,8 @@ void CMainLoop::DrawCommandLine() {
     const int line = m_console.Lines() - 2;
     std::wstring prompt;
     if (Options().PathPrompt) {
-        const Westring& dir = Active().Model().Directory();
+        const CPanel& model = Active().Model();
+        const Westring dir = model.Source().Title(model.Directory());
         prompt.assign(dir.Text(), static_cast<size_t>(dir.Length()));
     }
     prompt += L'>';
@@ -145,7 +146,7 @@ void CMainLoop::ShowTreeIn(int side) {
 
 void CMainLoop::FollowTrees() {
     for (int side = 0; side < 2; ++side)
-        Panel(side).FollowDirectory(Panel(1 - side).Model().Directory());
+        Panel(side).FollowDirectory(Panel(1 - side).LocalDirectory());
 }
 
 void CMainLoop::RereadBoth() {

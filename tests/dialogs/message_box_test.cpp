@@ -2,6 +2,7 @@
 // detail line, size and colours.
 #include "console/colours.h"
 #include "dialog_test_support.h"
+#include "dialogs/dialog_colours.h"
 #include "dialogs/message_box.h"
 #include "dialogs/path_shorten.h"
 #include "dialogs/wide_text.h"
@@ -62,6 +63,48 @@ TEST(MessageBox, LayoutButtonsAndColours) {
         screen.Keys("<Esc>");
     });
     EXPECT_EQ(MessageBox("Cannot open", L"/tmp/file", 3), 27);
+}
+
+// A colour is readable on an attribute when it differs from the background
+// (intensity aside).
+bool Readable(uint8_t attr) {
+    return (attr & 0x07) != ((attr >> 4) & 0x07);
+}
+
+TEST(MessageBox, HotLettersOfButtonsReadInTheErrorColour) {
+    // The quit question: error colours; "_OK" loses the focus to "Cancel"
+    // and is drawn in the box's own colour.
+    THeadlessScreen screen;
+    screen.Keys("<Right>");
+    WhenIdle(screen, [&] {
+        int column = 0, line = 0;
+        ASSERT_TRUE(screen.Find("[ OK ] [ Cancel ]", &column, &line)) << screen.Dump();
+        const uint8_t ok = screen.AttrAt(column + 2, line);
+        EXPECT_EQ(ok & 0xF0, ColourOf(ColourClass::Errors) & 0xF0);
+        EXPECT_TRUE(Readable(ok)) << std::hex << int(ok);
+        // Still marked: not the colour of the rest of the label.
+        EXPECT_NE(ok, screen.AttrAt(column + 3, line));
+        screen.Keys("<Esc>");
+    });
+    EXPECT_EQ(MessageBox("Are you sure you want to exit OX/L ?", Westring(), kMbOkCancel), 27);
+}
+
+TEST(MessageBox, HotAttributeStandsOutOnEveryColourClass) {
+    std::vector<uint8_t> colours(Colours().begin(), Colours().end());
+    colours.push_back(DialogColours().window);
+    colours.push_back(DialogColours().focus);
+    // Every background with a foreground equal to the hot one.
+    for (int bg = 0; bg < 16; ++bg)
+        colours.push_back(static_cast<uint8_t>(bg << 4 | (DialogColours().hotForeground & 0x0F)));
+    for (const uint8_t colour : colours) {
+        const uint8_t hot = HotAttrOn(colour);
+        EXPECT_EQ(hot & 0xF0, colour & 0xF0) << std::hex << int(colour);
+        EXPECT_TRUE(Readable(hot)) << std::hex << int(colour) << " -> " << int(hot);
+        EXPECT_NE(hot & 0x0F, colour & 0x0F) << std::hex << int(colour);
+    }
+    // Where the configured hot colour reads, it is used as it is.
+    EXPECT_EQ(HotAttrOn(0x70), 0x74);
+    EXPECT_EQ(HotAttrOn(0x4F), 0x4E);
 }
 
 TEST(MessageBox, LongLinesBreakAtTheLastBlank) {

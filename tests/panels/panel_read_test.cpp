@@ -216,6 +216,10 @@ TEST_F(PanelReadTest, FilterDropsFilesButTheTotalCountsThem) {
     EXPECT_EQ(Find(panel, L"sub")->size, 4242u);
     EXPECT_EQ(Find(panel, L"sub")->sizeFromTree, 1);
     EXPECT_EQ(Find(panel, L"Docs")->sizeFromTree, 0);
+    // Names that differ only in case are two directories for the tree.
+    ASSERT_EQ(mkdir((m_dir + "/docs").c_str(), 0755), 0);
+    EXPECT_EQ(panel.Reread(Dir()), 0);
+    EXPECT_EQ(tree.subdirCount, 4);
 }
 
 TEST_F(PanelReadTest, CaseFilterConvertsNames) {

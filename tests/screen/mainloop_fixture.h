@@ -38,6 +38,20 @@ inline void SnapshotAtWait(THeadlessScreen& screen, TScreenAtWait& out) {
     });
 }
 
+// Each time the code under test waits for a key, the screen is recorded and
+// the next script of `answers` is queued; when they are used up the wait
+// ends the run. So a test can read a box and then answer it.
+inline void AnswerAtWaits(THeadlessScreen& screen, std::vector<std::string> answers,
+                          std::vector<std::string>& screens) {
+    auto left = std::make_shared<std::vector<std::string>>(std::move(answers));
+    screen.Console().SetStarvationHandler([&screen, &screens, left] {
+        screens.push_back(screen.Dump());
+        if (left->empty()) throw TKeysExhausted("the answers of the test ran out");
+        screen.Keys(left->front());
+        left->erase(left->begin());
+    });
+}
+
 class MainLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
