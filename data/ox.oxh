@@ -19,6 +19,12 @@ Topics:
   7  The viewer
   8  The editor
   9  Dialogs and input fields
+  20 File attributes
+  21 The case of names
+  22 File date and time
+  23 File information
+  24 Symbolic links
+  25 Directory compare
   100-104  The pull-down menus (Left, Files, Commands, Options, Right)
 
 In this window: Up, Down, PgUp, PgDn, Home and End scroll the text;
@@ -69,7 +75,7 @@ the cursor when nothing is tagged:
   Ctrl+C the case of names, Ctrl+Shift+F5 a symbolic link,
   Ctrl+Shift+F9 synchronise two directories.
 Ctrl+K compares the directories of the two panels and Ctrl+Q works out
-the sizes of directories.
+the sizes of directories. Ctrl+I shows everything about an entry.
 
 @topic 5 The command line
 The line above the key bar is the command line, for commands to be run in
@@ -147,6 +153,60 @@ Alt+Down opens the list of earlier entries when the field keeps one.
 Lists: Up, Down, PgUp, PgDn, Home and End move; typing letters jumps to
 the next item that begins with them (a pause of a second starts afresh);
 Enter or a double click chooses.
+
+@topic 20 File attributes
+Ctrl+A changes the permissions, the owner and the group of the tagged
+entries, or of the entry under the cursor.
+The rows User, Group and Other hold the read, write and execute bits and,
+in column S, set-user-id (User), set-group-id (Group) and sticky (Other).
+  Up, Down        move between the rows; Left, Right between the columns
+  Space           change the mark under the cursor
+  0 to 7          the row from an octal digit (4 read, 2 write, 1 run)
+  r w x s         change that mark of the current row
+  R W X S         give the whole column the next state of the current row
+For several entries a mark has three states: blank clears the bit, X sets
+it and ? leaves each file as it is. Owner and Group take a name or a
+number; left as shown they are not changed. Enter applies, Esc cancels.
+
+@topic 21 The case of names
+Ctrl+C changes the case of the names of the tagged entries, or of the
+entry under the cursor. Name is the part before the last dot, Extension
+the rest: Lower, Upper, Mixed (each word capitalised, as in O'Brien's
+File) or None. "Recurse into directories" goes through everything below a
+directory; "Change directories" and "Change files" say what is renamed.
+A name already taken by another file is never replaced. Esc between
+entries stops.
+
+@topic 22 File date and time
+"File Date/Time" in the Files menu sets the modification time of the
+tagged entries, or of the entry under the cursor, to the date and time
+typed; the access time becomes the current time. A date that does not
+exist is refused with "Invalid date".
+
+@topic 23 File information
+Ctrl+I shows the size, the times, the permissions, the links, the inode,
+the type, the target of a symbolic link (also one that leads nowhere), the
+owner and the group of the entry under the cursor, or of each tagged entry
+in turn (Esc stops).
+
+@topic 24 Symbolic links
+Ctrl+Shift+F5 makes a symbolic link to the entry under the cursor, or one
+to each tagged entry. The field starts with the other panel's directory:
+for one entry it names the new link (or a directory to make it in); tagged
+entries need a directory. "Relative Link" writes the target relative to
+the link's directory. F10-Tree and Dir Hist fill the field from the
+directory tree and the directory history.
+
+@topic 25 Directory compare
+Ctrl+K compares the files of the two panels by name (case counts) and tags
+those that differ, in both panels, so that F5 can copy them:
+  Date/Time   Tag Newer, Tag Older or Tag Different modification times
+  Size        Tag Larger, Tag Smaller or Tag Different sizes
+  Tag Unmatched       files present on one side only
+  Compare Contents    reads both files when their sizes are equal
+  Mask                only files that match this expression are tagged
+Directories are never tagged. Esc stops a comparison of contents; nothing
+is tagged then.
 
 @topic 100 The Left menu
 Settings of the left panel:

@@ -202,8 +202,10 @@ public:
     // Called once a second while GetKey waits, and before each wait (the clock).
     void SetIdleHook(std::function<void()> hook) { m_idleHook = std::move(hook); }
     // Called by GetKey when it would wait without limit but the front-end can
-    // deliver no events (headless). The handler may queue events; if it
-    // returns with the queue still empty, GetKey returns 0.
+    // deliver no events (headless) and letting its time pass can bring none
+    // either. The handler may queue events; if it returns with the queue
+    // still empty, GetKey returns 0. A wait with a time-out never gets here:
+    // on such a front-end its time passes on the front-end's clock.
     void SetStarvationHandler(std::function<void()> handler) {
         m_starvationHandler = std::move(handler);
     }
@@ -211,8 +213,12 @@ public:
     uint64_t KeysReturned() const { return m_keysReturned; }
     bool WaitingForKey() const { return m_waitingForKey; }
 
-    // Child program that owns keys and teletype output (null = none).
-    void SetTerminalSession(ITerminalSession* session) { m_terminal = session; }
+    // Child program that owns keys and teletype output (null = none). Once
+    // this returns with null, no other thread is inside the old session.
+    void SetTerminalSession(ITerminalSession* session) {
+        std::lock_guard lock(m_terminalMutex);
+        m_terminal = session;
+    }
     ITerminalSession* TerminalSession() const { return m_terminal; }
     // Lines that scroll off the top of the screen (teletype output, the
     // terminal emulation) are kept here.
@@ -249,6 +255,8 @@ private:
     bool SelectionMotion(int column, int line);
     bool SelectionRelease();
     void NoteKeyReturned(TKeyCode code, uint32_t modifiers);
+    // GetKey's wait on a front-end that cannot deliver events (headless).
+    std::optional<TEvent> WaitWithoutFrontendInput(int timeoutMs);
 
     std::unique_ptr<IConsoleFrontend> m_frontend;
     int m_columns = 80;
@@ -268,6 +276,7 @@ private:
     CEventQueue m_events;
     std::vector<TCell> m_cells;
     std::atomic<ITerminalSession*> m_terminal{nullptr}; // read by the window thread
+    std::mutex m_terminalMutex; // held while the window thread hands input to it
     int m_updateDepth = 0;
     TCellRect m_dirty;
     // Mouse selection, inclusive coordinates.

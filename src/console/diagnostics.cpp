@@ -1,7 +1,8 @@
 #include "console/diagnostics.h"
 
 #include "console/console.h"
-#include "console/text_convert.h"
+#include "foundation/replace_file.h"
+#include "foundation/text_convert.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -47,35 +48,14 @@ std::string FormatScreenDump(const CConsole& console) {
     return out;
 }
 
-namespace {
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-} // namespace
-
 bool WriteScreenDump(const CConsole& console, const std::string& path) {
     static std::mutex dumpMutex;
     std::lock_guard lock(dumpMutex);
-    const std::string text = FormatScreenDump(console);
-    std::string tmp = path + ".XXXXXX";
-    const int fd = ::mkstemp(tmp.data());
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text);
-    ok = (::fchmod(fd, 0644) == 0) && ok;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0) return true;
-    const int saved = errno;
-    ::unlink(tmp.c_str());
-    errno = saved;
-    return false;
+    TReplaceOptions options;
+    options.newFileMode = 0644;
+    const int error = ReplaceFileContents(ToEstring(path), FormatScreenDump(console), options);
+    errno = error;
+    return error == 0;
 }
 
 bool WriteScreenDumpToEnv(const CConsole& console) {

@@ -13,6 +13,7 @@
 
 #include "console/cell.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,15 @@ public:
     // False when no input can ever arrive except what is already queued
     // (headless); GetKey then does not wait without limit.
     virtual bool CanDeliverEvents() const = 0;
+
+    // Asked only of a front-end that cannot deliver events, when GetKey finds
+    // the queue empty: let up to `ms` milliseconds pass on the front-end's
+    // own clock instead of sleeping, running what is scheduled for that time,
+    // and return how many passed. It may stop early, right after running
+    // something that may have queued input. The default lets the time pass
+    // at once: nothing could arrive anyway.
+    virtual uint32_t PassTime(uint32_t ms) { return ms; }
+    // Whether letting time pass can still bring input (something is
+    // scheduled); when not, a wait without limit is starvation.
+    virtual bool TimeCanBringInput() const { return false; }
 };

@@ -20,17 +20,12 @@ TKeyCode CConsole::GetKey(TMouseRecord* mouse, int timeoutMs) {
     if (m_idleHook) m_idleHook();
 
     std::optional<TEvent> event;
-    if (timeoutMs >= 0) {
+    if (!m_frontend->CanDeliverEvents()) {
+        event = WaitWithoutFrontendInput(timeoutMs);
+    } else if (timeoutMs >= 0) {
         m_waitingForKey = true;
         event = m_events.Pop(static_cast<uint32_t>(timeoutMs));
         m_waitingForKey = false;
-    } else if (!m_frontend->CanDeliverEvents()) {
-        // Nothing can ever arrive: ask the starvation handler instead of hanging.
-        event = m_events.Pop(0);
-        if (!event && m_starvationHandler) {
-            m_starvationHandler();
-            event = m_events.Pop(0);
-        }
     } else {
         m_waitingForKey = true;
         while (!(event = m_events.Pop(1000))) {
@@ -66,6 +61,35 @@ TKeyCode CConsole::GetKey(TMouseRecord* mouse, int timeoutMs) {
     }
     }
     return 0; // an event type no producer makes
+}
+
+std::optional<CConsole::TEvent> CConsole::WaitWithoutFrontendInput(int timeoutMs) {
+    std::optional<TEvent> event = m_events.Pop(0);
+    // Lets `ms` pass on the front-end's clock, or less when an event comes.
+    auto pass = [&](uint32_t ms) {
+        while (!event && ms > 0) {
+            const uint32_t passed = m_frontend->PassTime(ms);
+            ms -= passed < ms ? passed : ms;
+            event = m_events.Pop(0);
+        }
+        return ms == 0;
+    };
+    if (timeoutMs >= 0) {
+        pass(static_cast<uint32_t>(timeoutMs));
+        return event;
+    }
+    // Without limit: time goes by in slices of a second, as it would on
+    // screen (the clock is refreshed after each), while something scheduled
+    // can still bring input.
+    while (!event && m_frontend->TimeCanBringInput()) {
+        if (pass(1000) && !event && m_idleHook) m_idleHook();
+    }
+    // Nothing can ever arrive: ask the starvation handler instead of hanging.
+    if (!event && m_starvationHandler) {
+        m_starvationHandler();
+        event = m_events.Pop(0);
+    }
+    return event;
 }
 
 bool CConsole::IsEscapePending() {

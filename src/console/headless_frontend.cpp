@@ -97,3 +97,48 @@ int CHeadlessFrontend::Resizes() const {
     std::lock_guard lock(m_mutex);
     return m_resizes;
 }
+
+void CHeadlessFrontend::At(std::chrono::milliseconds when, std::function<void()> action) {
+    std::lock_guard lock(m_mutex);
+    m_scheduled.emplace(std::chrono::nanoseconds(when), std::move(action));
+}
+
+void CHeadlessFrontend::After(std::chrono::milliseconds delay, std::function<void()> action) {
+    std::lock_guard lock(m_mutex);
+    m_scheduled.emplace(m_clock.Elapsed() + delay, std::move(action));
+}
+
+void CHeadlessFrontend::SetTimeLimit(std::chrono::milliseconds limit,
+                                     std::function<void()> exceeded) {
+    std::lock_guard lock(m_mutex);
+    m_limit = limit;
+    m_limitExceeded = std::move(exceeded);
+}
+
+bool CHeadlessFrontend::TimeCanBringInput() const {
+    std::lock_guard lock(m_mutex);
+    return !m_scheduled.empty();
+}
+
+uint32_t CHeadlessFrontend::PassTime(uint32_t ms) {
+    std::function<void()> action;
+    std::function<void()> exceeded;
+    std::chrono::nanoseconds step(std::chrono::milliseconds{ms});
+    {
+        std::lock_guard lock(m_mutex);
+        const std::chrono::nanoseconds now = m_clock.Elapsed();
+        if (!m_scheduled.empty() && m_scheduled.begin()->first <= now + step) {
+            auto first = m_scheduled.begin();
+            step = first->first > now ? first->first - now : std::chrono::nanoseconds::zero();
+            action = std::move(first->second);
+            m_scheduled.erase(first);
+        }
+        if (now + step > m_limit) exceeded = m_limitExceeded;
+    }
+    if (exceeded) exceeded();
+    m_clock.Advance(step);
+    // The action runs without the lock: it may schedule more, or queue keys.
+    if (action) action();
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(step).count());
+}

@@ -28,13 +28,16 @@ bool CConsole::HandleKeyNeedsInputMethod(const TKeyInput& key) {
         BreakRequest().compare_exchange_strong(armed, BreakState::Requested);
         return false;
     }
-    case KeyAction::Queue:
+    case KeyAction::Queue: {
+        std::unique_lock lock(m_terminalMutex);
         if (ITerminalSession* terminal = m_terminal)
             terminal->Key(out.code, out.modifiers);
         else
             PushKeyEvent(out.code, out.modifiers, out.character);
+        lock.unlock();
         RestartBlink();
         return false;
+    }
     case KeyAction::ToInputMethod:
         return true;
     }
@@ -47,10 +50,13 @@ void CConsole::HandleKey(const TKeyInput& key) {
 
 void CConsole::HandleCommit(std::string_view utf8) {
     for (char32_t ch : Utf8ToU32(utf8)) {
-        if (ITerminalSession* terminal = m_terminal)
-            terminal->Character(ch);
-        else
-            PushKeyEvent(static_cast<TKeyCode>(ch), 0, ch);
+        {
+            std::lock_guard lock(m_terminalMutex);
+            if (ITerminalSession* terminal = m_terminal)
+                terminal->Character(ch);
+            else
+                PushKeyEvent(static_cast<TKeyCode>(ch), 0, ch);
+        }
         RestartBlink();
     }
 }

@@ -2,23 +2,10 @@
 
 #include "foundation/case_table.h"
 
-namespace {
-class CSteadyClock : public IMonotonicClock {
-public:
-    TimePoint Now() const override { return std::chrono::steady_clock::now(); }
-};
-} // namespace
-
-IMonotonicClock& SystemMonotonicClock() {
-    static CSteadyClock clock;
-    return clock;
-}
-
-CPrefixSearch::CPrefixSearch(const IMonotonicClock* clock)
-    : m_clock(clock ? clock : &SystemMonotonicClock()) {}
+CPrefixSearch::CPrefixSearch(const IMonotonicClock* clock) : m_clock(clock) {}
 
 const std::u32string& CPrefixSearch::Add(char32_t c) {
-    const auto now = m_clock->Now();
+    const auto now = m_clock ? m_clock->Now() : MonotonicClock().Now();
     if (!m_prefix.empty() && now - m_last >= kPause) m_prefix.clear();
     m_last = now;
     m_prefix.push_back(c);

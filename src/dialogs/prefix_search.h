@@ -1,21 +1,13 @@
 // The typed prefix of a list box's search-as-you-type. The prefix is
 // forgotten after a pause (one second by default) and whenever a key other
-// than a character arrives. Time comes from an injectable monotonic clock so
-// tests control the pause.
+// than a character arrives. Time comes from the given monotonic clock, or
+// from the one in use (MonotonicClock()) so tests control the pause.
 #pragma once
+
+#include "foundation/clock.h"
 
 #include <chrono>
 #include <string>
-
-class IMonotonicClock {
-public:
-    using TimePoint = std::chrono::steady_clock::time_point;
-    virtual ~IMonotonicClock() = default;
-    virtual TimePoint Now() const = 0;
-};
-
-// The steady clock of the process.
-IMonotonicClock& SystemMonotonicClock();
 
 class CPrefixSearch {
 public:
@@ -31,7 +23,7 @@ public:
     const std::u32string& Prefix() const { return m_prefix; }
 
 private:
-    const IMonotonicClock* m_clock;
+    const IMonotonicClock* m_clock; // null: MonotonicClock()
     std::u32string m_prefix;
     IMonotonicClock::TimePoint m_last{};
 };

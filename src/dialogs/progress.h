@@ -6,10 +6,16 @@
 // Derived classes start the worker at the end of their constructor and stop
 // it first thing in their destructor, so Update never runs on a half-built
 // or half-destroyed object. The operation only updates its counters.
+// An operation that asks a question while its progress runs pauses it
+// (auto pause = progress.Pause();): the window goes away and its clock
+// stops until the pause ends, so the quiet period and Elapsed() count only
+// the time the operation really worked.
 #pragma once
 
+#include "console/cancel_guard.h"
 #include "dialogs/dialog.h"
 #include "dialogs/dialog_element.h"
+#include "foundation/clock.h"
 
 #include <atomic>
 #include <chrono>
@@ -33,22 +39,12 @@ private:
     const float* m_fraction;
 };
 
-// A set-once flag that a waiter can wait on with a time-out.
-class CStopSignal {
-public:
-    void Set();
-    // True as soon as the flag is set; false when the time ran out first.
-    bool WaitFor(std::chrono::milliseconds timeout);
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cond;
-    bool m_set = false;
-};
-
 struct TProgressTiming {
     std::chrono::milliseconds quiet{1000};
     std::chrono::milliseconds refresh{250};
+    // What Elapsed() reads (null: the system's steady clock; the worker
+    // always waits in real time).
+    const IMonotonicClock* clock = nullptr;
 };
 
 class ProgressIndicatorThread {
@@ -62,6 +58,30 @@ public:
     // Whether the progress dialog has been shown.
     bool Shown() const { return m_shown; }
 
+    // While a CPause lives the window is hidden (the screen under it
+    // restored) and the clock stands still; pauses nest. Application thread.
+    class CPause {
+    public:
+        explicit CPause(ProgressIndicatorThread& progress) : m_progress(progress) {
+            m_progress.BeginPause();
+        }
+        ~CPause() { m_progress.EndPause(); }
+        CPause(const CPause&) = delete;
+        CPause& operator=(const CPause&) = delete;
+
+    private:
+        ProgressIndicatorThread& m_progress;
+    };
+    [[nodiscard]] CPause Pause() { return CPause(*this); }
+    void BeginPause();
+    void EndPause();
+    bool Paused() const;
+
+    // How long the operation has run, pauses left out.
+    std::chrono::nanoseconds Elapsed() const;
+    // Whether the quiet period is over (the window may be up).
+    bool QuietPeriodOver() const { return Elapsed() >= m_timing.quiet; }
+
 protected:
     explicit ProgressIndicatorThread(TProgressTiming timing);
     void Start();
@@ -73,12 +93,24 @@ protected:
 
 private:
     void Work();
+    std::chrono::nanoseconds ElapsedLocked() const;
+    // Waits until stopped, woken or the time is up; with m_mutex held.
+    void WaitLocked(std::unique_lock<std::mutex>& lock, std::chrono::nanoseconds limit);
 
     TProgressTiming m_timing;
+    const IMonotonicClock& m_clock;
     std::unique_ptr<Dialog> m_dialog;
     std::atomic<bool> m_shown{false};
-    CStopSignal m_stop;
     std::thread m_worker;
+
+    mutable std::mutex m_mutex; // guards what follows
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    bool m_updating = false; // the worker is inside Update()
+    bool m_resumed = false;  // a pause ended: redraw at once
+    int m_pauses = 0;
+    IMonotonicClock::TimePoint m_runningSince;
+    std::chrono::nanoseconds m_ranBefore{0}; // running time before the last pause
 };
 
 class FileReadProgress : public ProgressIndicatorThread {
@@ -103,7 +135,7 @@ public:
 
     // The directory reader's hook: files counted so far; true to cancel
     // (Esc pressed or a break requested). While the object lives the break
-    // request is armed, so the Break key can stop the read.
+    // request is armed (a CCancelGuard), so the Break key can stop the read.
     [[nodiscard]] bool Report(int64_t files);
     std::function<bool(int64_t)> Hook() {
         return [this](int64_t files) { return Report(files); };
@@ -112,5 +144,5 @@ public:
 private:
     std::atomic<int64_t> m_files{0};
     int m_phase = 0;
-    bool m_armedBreak = false; // we armed it, so we disarm it
+    CCancelGuard m_cancel;
 };

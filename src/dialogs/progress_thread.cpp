@@ -3,20 +3,9 @@
 #include "console/console.h"
 #include "dialogs/dialog_colours.h"
 
-void CStopSignal::Set() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_set = true;
-    }
-    m_cond.notify_all();
-}
-
-bool CStopSignal::WaitFor(std::chrono::milliseconds timeout) {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_cond.wait_for(lock, timeout, [this] { return m_set; });
-}
-
-ProgressIndicatorThread::ProgressIndicatorThread(TProgressTiming timing) : m_timing(timing) {}
+ProgressIndicatorThread::ProgressIndicatorThread(TProgressTiming timing)
+    : m_timing(timing), m_clock(timing.clock ? *timing.clock : SystemMonotonicClock()),
+      m_runningSince(m_clock.Now()) {}
 
 ProgressIndicatorThread::~ProgressIndicatorThread() {
     Stop();
@@ -27,16 +16,85 @@ void ProgressIndicatorThread::Start() {
 }
 
 void ProgressIndicatorThread::Stop() {
-    m_stop.Set();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
     if (m_worker.joinable()) m_worker.join();
     m_dialog.reset();
 }
 
+std::chrono::nanoseconds ProgressIndicatorThread::ElapsedLocked() const {
+    if (m_pauses > 0) return m_ranBefore;
+    return m_ranBefore + (m_clock.Now() - m_runningSince);
+}
+
+std::chrono::nanoseconds ProgressIndicatorThread::Elapsed() const {
+    std::lock_guard lock(m_mutex);
+    return ElapsedLocked();
+}
+
+bool ProgressIndicatorThread::Paused() const {
+    std::lock_guard lock(m_mutex);
+    return m_pauses > 0;
+}
+
+void ProgressIndicatorThread::WaitLocked(std::unique_lock<std::mutex>& lock,
+                                         std::chrono::nanoseconds limit) {
+    if (m_pauses > 0) {
+        m_wake.wait(lock, [this] { return m_stop || m_pauses == 0; });
+        return;
+    }
+    m_wake.wait_for(lock, limit, [this] { return m_stop || m_pauses > 0 || m_resumed; });
+}
+
 void ProgressIndicatorThread::Work() {
-    if (m_stop.WaitFor(m_timing.quiet)) return; // short operations show nothing
-    do {
-        Update();
-    } while (!m_stop.WaitFor(m_timing.refresh));
+    std::unique_lock lock(m_mutex);
+    // The quiet period counts running time only: short operations, and
+    // operations that spent their first second waiting for an answer,
+    // show nothing.
+    while (!m_stop) {
+        const auto left = m_timing.quiet - ElapsedLocked();
+        if (m_pauses == 0 && left <= std::chrono::nanoseconds::zero()) break;
+        m_resumed = false;
+        WaitLocked(lock, left);
+    }
+    while (!m_stop) {
+        if (m_pauses == 0) {
+            m_updating = true;
+            m_resumed = false;
+            lock.unlock();
+            Update();
+            lock.lock();
+            m_updating = false;
+            m_wake.notify_all();
+            if (m_stop) break;
+        }
+        WaitLocked(lock, m_timing.refresh);
+    }
+}
+
+void ProgressIndicatorThread::BeginPause() {
+    std::unique_lock lock(m_mutex);
+    if (m_pauses++ == 0) m_ranBefore += m_clock.Now() - m_runningSince;
+    m_wake.notify_all();
+    // An update under way finishes first; no new one starts while paused.
+    m_wake.wait(lock, [this] { return !m_updating; });
+    lock.unlock();
+    // Only the application thread touches the dialog while the worker is
+    // held, and the pause keeps it held.
+    m_dialog.reset();
+}
+
+void ProgressIndicatorThread::EndPause() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pauses == 0 || --m_pauses > 0) return;
+        m_runningSince = m_clock.Now();
+        m_resumed = true;
+    }
+    m_wake.notify_all();
 }
 
 Dialog& ProgressIndicatorThread::MakeDialog(int width, int height) {
@@ -76,21 +134,18 @@ void FileReadProgress::Update() {
     }
 }
 
-DirReadProgress::DirReadProgress(TProgressTiming timing) : ProgressIndicatorThread(timing) {
-    BreakState idle = BreakState::Idle;
-    m_armedBreak = BreakRequest().compare_exchange_strong(idle, BreakState::Armed);
+DirReadProgress::DirReadProgress(TProgressTiming timing)
+    : ProgressIndicatorThread(timing), m_cancel(Console()) {
     Start();
 }
 
 DirReadProgress::~DirReadProgress() {
     Stop();
-    if (m_armedBreak) BreakRequest().store(BreakState::Idle);
 }
 
 bool DirReadProgress::Report(int64_t files) {
     m_files.store(files, std::memory_order_relaxed);
-    if (BreakRequest().load() == BreakState::Requested) return true;
-    return Console().IsEscapePending();
+    return m_cancel.Cancelled();
 }
 
 void DirReadProgress::Update() {

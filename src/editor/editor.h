@@ -26,7 +26,6 @@
 struct TEditorGlobals {
     bool initialised = false;
     bool overstrike = false;
-    std::u32string replaceText; // the last "Replace with:" text
 };
 TEditorGlobals& EditorGlobals();
 

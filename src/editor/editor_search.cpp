@@ -14,6 +14,7 @@
 #include "editor/columns.h"
 #include "editor/editor.h"
 #include "panels/history.h"
+#include "text/search_settings.h"
 #include "viewer/field_dialog.h"
 #include "viewer/viewer_settings.h"
 
@@ -41,13 +42,12 @@ bool OXEditor::CancelRequested() {
 }
 
 bool OXEditor::AskSearch(bool replace) {
-    TViewerSettings& s = ViewerSettings();
-    TEditorGlobals& g = EditorGlobals();
-    Westring text = ToWestring(s.searchText);
-    Westring with = ToWestring(g.replaceText);
-    bool caseSensitive = s.search.caseSensitive;
-    bool reverse = s.search.reverse;
-    bool whole = s.search.wholeWord;
+    TSearchSettings& s = SharedSearch();
+    Westring text = ToWestring(s.text);
+    Westring with = ToWestring(s.replacement);
+    bool caseSensitive = s.options.caseSensitive;
+    bool reverse = s.options.reverse;
+    bool whole = s.options.wholeWord;
     const int buttons = replace ? 6 : 4;
     Dialog dialog(-1, -3, 65, replace ? 9 : 7);
     dialog.SetTitle(-1, replace ? " Replace " : " Search ");
@@ -68,22 +68,22 @@ bool OXEditor::AskSearch(bool replace) {
     if (text.IsEmpty()) return false;
     Histories().AddField(text, kSearchHistory, true);
     if (replace && !with.IsEmpty()) Histories().AddField(with, kReplaceHistory, true);
-    s.searchText = ToU32(text);
-    s.search.caseSensitive = caseSensitive;
-    s.search.reverse = reverse;
-    s.search.wholeWord = whole;
-    if (replace) g.replaceText = ToU32(with);
+    s.text = ToU32(text);
+    s.options.caseSensitive = caseSensitive;
+    s.options.reverse = reverse;
+    s.options.wholeWord = whole;
+    if (replace) s.replacement = ToU32(with);
     return true;
 }
 
 std::optional<TRegion> OXEditor::FindNext(bool reverse, bool fromHit) {
-    const TViewerSettings& s = ViewerSettings();
+    const TSearchSettings& s = SharedSearch();
     OXEditorBuffer& b = Buffer();
     b.CommitCurrentLine();
     bool none = false;
     const TTextPos from = SearchStart(b, b.Cursor(), fromHit, reverse, &none);
     if (none) return std::nullopt;
-    const TBufferSearch search{s.searchText, s.search.caseSensitive, s.search.wholeWord};
+    const TBufferSearch search{s.text, s.options.caseSensitive, s.options.wholeWord};
     const uint8_t attr = ColourOf(ColourClass::Messages);
     Win box(m_console, -1, -3, 18, 3, attr, attr);
     box.WriteText(2, 0, "Searching...", attr);
@@ -107,16 +107,16 @@ void OXEditor::ShowHit(const TRegion& hit) {
 }
 
 void OXEditor::Search(bool ask, bool reverseDirection) {
-    TViewerSettings& s = ViewerSettings();
-    if (ask || s.searchText.empty()) {
+    TSearchSettings& s = SharedSearch();
+    if (ask || s.text.empty()) {
         if (!AskSearch(false)) return;
         m_lastWasHit = false;
     } else if (reverseDirection) {
-        s.search.reverse = !s.search.reverse;
+        s.options.reverse = !s.options.reverse;
     }
     const bool onHit =
         m_lastWasHit && Buffer().Block().marked && Buffer().Block().start == Buffer().Cursor();
-    const std::optional<TRegion> hit = FindNext(s.search.reverse, onHit);
+    const std::optional<TRegion> hit = FindNext(s.options.reverse, onHit);
     if (!hit) {
         Message("String not found", kMbOk | kMbMessageColours);
         return;
@@ -140,9 +140,9 @@ int OXEditor::AskFoundAction() {
 
 void OXEditor::Replace() {
     if (!AskSearch(true)) return;
-    const TViewerSettings& s = ViewerSettings();
-    const std::u32string with = EditorGlobals().replaceText;
-    const bool reverse = s.search.reverse;
+    const TSearchSettings& s = SharedSearch();
+    const std::u32string with = s.replacement;
+    const bool reverse = s.options.reverse;
     bool all = false;
     bool found = false;
     bool onHit = false;

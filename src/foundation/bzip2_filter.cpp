@@ -2,9 +2,26 @@
 
 #include <cstring>
 
-CStreamReadFilterBZip2::CStreamReadFilterBZip2(IStreamRead* source)
-    : CStreamReadFilterBase(source) {
-    std::memset(&m_stream, 0, sizeof m_stream);
+namespace {
+
+// Zeroed, with the counting allocator; the block size in the stream's header
+// decides what the decoder takes (at most about 3.6 MB).
+void Prepare(bz_stream& stream, CDecoderMemory& memory) {
+    std::memset(&stream, 0, sizeof stream);
+    stream.bzalloc = [](void* opaque, int count, int size) -> void* {
+        if (count < 0 || size < 0) return nullptr;
+        return CDecoderMemory::AllocateFor(opaque, static_cast<size_t>(count),
+                                           static_cast<size_t>(size));
+    };
+    stream.bzfree = CDecoderMemory::FreeFor;
+    stream.opaque = &memory;
+}
+
+} // namespace
+
+CStreamReadFilterBZip2::CStreamReadFilterBZip2(IStreamRead* source, uint64_t memoryLimit)
+    : CStreamReadFilterBase(source), m_memory(memoryLimit) {
+    Prepare(m_stream, m_memory);
     m_status = BZ2_bzDecompressInit(&m_stream, 0, 0);
 }
 
@@ -43,7 +60,7 @@ bool CStreamReadFilterBZip2::Read(void* buffer, size_t& length) {
             char* out = m_stream.next_out;
             const unsigned outLeft = m_stream.avail_out;
             BZ2_bzDecompressEnd(&m_stream);
-            std::memset(&m_stream, 0, sizeof m_stream);
+            Prepare(m_stream, m_memory);
             m_status = BZ2_bzDecompressInit(&m_stream, 0, 0);
             m_stream.next_in = pendingIn;
             m_stream.avail_in = pendingCount;

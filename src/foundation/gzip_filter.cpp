@@ -6,8 +6,14 @@ namespace {
 constexpr int kGzipOnlyWindowBits = 15 + 16;
 }
 
-CStreamReadFilterGzip::CStreamReadFilterGzip(IStreamRead* source) : CStreamReadFilterBase(source) {
+CStreamReadFilterGzip::CStreamReadFilterGzip(IStreamRead* source, uint64_t memoryLimit)
+    : CStreamReadFilterBase(source), m_memory(memoryLimit) {
     std::memset(&m_stream, 0, sizeof m_stream);
+    m_stream.zalloc = [](voidpf opaque, uInt items, uInt size) -> voidpf {
+        return CDecoderMemory::AllocateFor(opaque, items, size);
+    };
+    m_stream.zfree = CDecoderMemory::FreeFor;
+    m_stream.opaque = &m_memory;
     m_status = inflateInit2(&m_stream, kGzipOnlyWindowBits);
 }
 

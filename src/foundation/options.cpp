@@ -1,6 +1,9 @@
 // The live settings block and the built-in archiver commands.
 #include "foundation/options.h"
 
+#include "foundation/path_expand.h"
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -69,8 +72,8 @@ TOptions& Options() {
 bool LookupEnvironment(const char* name, Estring& value) {
     const std::vector<TEnvVar>& table = Options().Environment;
     for (auto it = table.rbegin(); it != table.rend(); ++it) {
-        if (std::strcmp(it->Name.Text(), name) == 0) {
-            value = it->Value;
+        if (it->Usable && std::strcmp(it->Name.Text(), name) == 0) {
+            value = it->Expanded;
             return true;
         }
     }
@@ -79,4 +82,16 @@ bool LookupEnvironment(const char* name, Estring& value) {
         return true;
     }
     return false;
+}
+
+bool AddEnvironmentVariable(const Estring& name, const Estring& value) {
+    std::vector<TEnvVar>& table = Options().Environment;
+    const size_t total = table.empty() ? 0 : table.back().ExpandedSoFar;
+    const size_t room = total < kMaxEnvironmentTotal ? kMaxEnvironmentTotal - total : 0;
+    TEnvVar entry{name, value, Estring(), true, total};
+    // Expanded before it joins the table: it sees only the lines above it.
+    entry.Usable = ExpandPathBounded(value, std::min(kMaxEnvironmentValue, room), entry.Expanded);
+    entry.ExpandedSoFar += static_cast<size_t>(entry.Expanded.Length());
+    table.push_back(std::move(entry));
+    return table.back().Usable;
 }

@@ -67,11 +67,25 @@ extern const std::array<const char*, kArchiverCount> kArchiverNames;
 // The built-in records, in type-code order.
 const std::array<TArchiverRecord, kArchiverCount>& DefaultArchivers();
 
-// One "[Environment]" line: a variable given to child processes.
+// One "[Environment]" line: a variable given to child processes. The value
+// is kept as the user wrote it, so saving writes back exactly that, and is
+// expanded (~/ and $NAME, against the lines above it and the process
+// environment) once, when the line is added.
 struct TEnvVar {
     Estring Name;
-    Estring Value; // already expanded (~/ and $NAME)
+    Estring Value;      // as written
+    Estring Expanded;   // what children and lookups get
+    bool Usable = true; // false: the expansion passed the limits below
+    // Bytes of all expansions up to this entry, so a new line knows the
+    // room left without walking the table.
+    size_t ExpandedSoFar = 0;
 };
+
+// Far above any real value: an environment string longer than this cannot be
+// handed to a program anyway (the kernel's limit for one string), and all
+// values together stay within the usual limit for a whole environment.
+inline constexpr size_t kMaxEnvironmentValue = 128 * 1024;
+inline constexpr size_t kMaxEnvironmentTotal = 2 * 1024 * 1024;
 
 struct TOptions {
     bool AutoIndent = false;
@@ -176,6 +190,13 @@ struct TOptions {
 // The live settings of the process.
 TOptions& Options();
 
-// The value of a variable: the last "[Environment]" entry of that name
-// (case-sensitive), else the process environment; false when neither has it.
+// The value of a variable: the expansion of the last usable "[Environment]"
+// entry of that name (case-sensitive), else the process environment; false
+// when neither has it.
 [[nodiscard]] bool LookupEnvironment(const char* name, Estring& value);
+
+// Appends an "[Environment]" entry and expands it. False when the expansion
+// would pass kMaxEnvironmentValue, or all expanded values together
+// kMaxEnvironmentTotal: the entry is kept as written (so it is saved again)
+// but not usable, and the caller reports the line.
+[[nodiscard]] bool AddEnvironmentVariable(const Estring& name, const Estring& value);

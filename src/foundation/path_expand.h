@@ -15,5 +15,10 @@ using TVariableLookup = std::function<bool(const char* name, Estring& value)>;
 // With the default lookup the "[Environment]" table is asked first, then the
 // process environment.
 Estring ExpandPath(const Estring& text, const TVariableLookup& lookup = {});
+// The same, giving up as soon as the result would grow past `limit` bytes:
+// false then, with `out` cleared. Values that refer to each other can grow
+// geometrically ("B=$A$A", "C=$B$B", ...); this is how they stay bounded.
+[[nodiscard]] bool ExpandPathBounded(const Estring& text, size_t limit, Estring& out,
+                                     const TVariableLookup& lookup = {});
 // The same on UTF-8 encoded wide text.
 Westring ExpandPath(const Westring& text, const TVariableLookup& lookup = {});

@@ -1,5 +1,7 @@
 #include "foundation/time_stamp.h"
 
+#include "foundation/clock.h"
+
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -98,13 +100,10 @@ Estring TimeStampText(const TTimeStamp& stamp) {
 }
 
 double CurrentTimeSeconds() noexcept {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
+    const timespec ts = WallTimespec();
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
 TTimeStamp CurrentTimeStamp() noexcept {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return TimeStampFromTimespec(ts);
+    return TimeStampFromTimespec(WallTimespec());
 }

@@ -50,6 +50,6 @@ TTimeStamp FromPackedTime(TPackedTime packed) noexcept;
 // trailing zeros when they are not 0.
 Estring TimeStampText(const TTimeStamp& stamp);
 
-// The real-time clock in seconds.
+// The wall clock in use (foundation/clock.h) in seconds.
 double CurrentTimeSeconds() noexcept;
 TTimeStamp CurrentTimeStamp() noexcept;

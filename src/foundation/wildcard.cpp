@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -82,7 +83,8 @@ template <class Ch> const Ch* SkipElement(const Ch* p) {
 
 // Matches one pattern element that is not "*" or "{" against *name.
 // Advances pattern past the element; returns false on mismatch.
-template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
+template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name, uint64_t& steps) {
+    ++steps;
     if (*name == 0) return false;
     if (*pattern == Ch('?')) {
         ++pattern;
@@ -104,18 +106,28 @@ template <class Ch> bool MatchOne(const Ch*& pattern, const Ch* name) {
 // rest of the pattern against a given suffix never changes, so each "*"
 // remembers the lowest name position from which all suffixes were already
 // tried in vain; a later visit at or past it fails at once.
+// Alternatives blow up the same way ("{a,a}{a,a}...{a,a}b" against "aaa...":
+// every combination is tried), so a brace group remembers each name
+// position from which it has already failed.
 template <class Ch> class Matcher {
 public:
     Matcher(const Ch* pattern, const Ch* name) : m_pattern(pattern), m_name(name) {
         int stars = 0;
+        int braces = 0;
         int length = 0;
-        for (const Ch* p = pattern; *p; ++p, ++length)
+        for (const Ch* p = pattern; *p; ++p, ++length) {
             stars += *p == Ch('*');
+            braces += *p == Ch('{');
+        }
         // A single star cannot blow up; more than one gets the memory.
         if (stars > 1) m_failedFrom.assign(static_cast<size_t>(length), -1);
+        // A single group on its own is visited once per star scan position;
+        // with a star it gets the memory too.
+        m_rememberAlternatives = braces > 1 || (braces == 1 && stars > 0);
     }
 
     bool Match(const Ch* pattern, const Ch* name);
+    uint64_t Steps() const { return m_steps; }
 
 private:
     bool MatchAlternatives(const Ch* pattern, const Ch* name);
@@ -126,6 +138,13 @@ private:
     // Per pattern offset of a "*": every suffix from this name offset on has
     // failed (-1: nothing known yet).
     std::vector<int> m_failedFrom;
+    // (offset of "{", name offset) pairs known to fail, and (offset after
+    // "}", name offset) pairs from which the rest of the pattern failed
+    // (kAfterGroup set): alternatives of equal length lead to the same rest.
+    static constexpr uint64_t kAfterGroup = uint64_t(1) << 63;
+    bool m_rememberAlternatives = false;
+    std::unordered_set<uint64_t> m_failedAlternatives;
+    uint64_t m_steps = 0;
 };
 
 // Tries the alternatives of "{...}" at pattern; false when none leads to a
@@ -136,6 +155,9 @@ template <class Ch> bool Matcher<Ch>::MatchAlternatives(const Ch* pattern, const
     while (*close && *close != Ch('}'))
         close = SkipElement(close);
     if (*close != Ch('}')) return false;
+    const uint64_t key =
+        static_cast<uint64_t>(pattern - m_pattern) << 32 | static_cast<uint64_t>(name - m_name);
+    if (m_rememberAlternatives && m_failedAlternatives.count(key)) return false;
     const Ch* alt = pattern + 1;
     while (alt <= close) {
         const Ch* p = alt;
@@ -143,13 +165,21 @@ template <class Ch> bool Matcher<Ch>::MatchAlternatives(const Ch* pattern, const
         bool ok = true;
         // Sets were stepped over when the brace was found, so none straddles it.
         for (; ok && p < close && *p != Ch(','); ++n)
-            ok = MatchOne(p, n);
-        if (ok && Match(close + 1, n)) return true;
+            ok = MatchOne(p, n, m_steps);
+        if (ok) {
+            const uint64_t rest = kAfterGroup | static_cast<uint64_t>(close + 1 - m_pattern) << 32 |
+                                  static_cast<uint64_t>(n - m_name);
+            if (!m_rememberAlternatives || !m_failedAlternatives.count(rest)) {
+                if (Match(close + 1, n)) return true;
+                if (m_rememberAlternatives) m_failedAlternatives.insert(rest);
+            }
+        }
         // Skip to the next alternative.
         while (p < close && *p != Ch(','))
             p = SkipElement(p);
         alt = p + 1;
     }
+    if (m_rememberAlternatives) m_failedAlternatives.insert(key);
     return false;
 }
 
@@ -159,7 +189,10 @@ template <class Ch> bool Matcher<Ch>::MatchStar(const Ch* star, const Ch* name) 
     int* failedFrom = m_failedFrom.empty() ? nullptr : &m_failedFrom[star - m_pattern];
     const int at = static_cast<int>(name - m_name);
     if (failedFrom && *failedFrom >= 0 && at >= *failedFrom) return false;
-    for (const Ch* rest = name;; ++rest) {
+    // Suffixes from the remembered position on failed already: a visit from
+    // further left tries only the ones before it.
+    const Ch* known = failedFrom && *failedFrom >= 0 ? m_name + *failedFrom : nullptr;
+    for (const Ch* rest = name; rest != known; ++rest) {
         if (Match(pattern, rest)) return true;
         if (*rest == 0) break;
     }
@@ -168,6 +201,7 @@ template <class Ch> bool Matcher<Ch>::MatchStar(const Ch* star, const Ch* name) 
 }
 
 template <class Ch> bool Matcher<Ch>::Match(const Ch* pattern, const Ch* name) {
+    ++m_steps;
     while (*pattern) {
         if (*pattern == Ch('*')) return MatchStar(pattern, name);
         if (*pattern == Ch('{')) {
@@ -177,7 +211,7 @@ template <class Ch> bool Matcher<Ch>::Match(const Ch* pattern, const Ch* name) {
             ++name;
             continue;
         }
-        if (!MatchOne(pattern, name)) return false;
+        if (!MatchOne(pattern, name, m_steps)) return false;
         ++name;
     }
     return *name == 0;
@@ -195,4 +229,13 @@ bool WildcardMatch(const char* pattern, const char* name) {
     pattern = pattern ? pattern : "";
     name = name ? name : "";
     return Matcher<char>(pattern, name).Match(pattern, name);
+}
+
+bool WildcardMatchCounted(const wchar_t* pattern, const wchar_t* name, uint64_t& steps) {
+    pattern = pattern ? pattern : L"";
+    name = name ? name : L"";
+    Matcher<wchar_t> matcher(pattern, name);
+    const bool match = matcher.Match(pattern, name);
+    steps = matcher.Steps();
+    return match;
 }

@@ -8,6 +8,8 @@
 #include "foundation/estring.h"
 #include "foundation/westring.h"
 
+#include <cstdint>
+
 bool WildcardMatch(const wchar_t* pattern, const wchar_t* name);
 bool WildcardMatch(const char* pattern, const char* name);
 inline bool WildcardMatch(const Westring& pattern, const Westring& name) {
@@ -16,3 +18,7 @@ inline bool WildcardMatch(const Westring& pattern, const Westring& name) {
 inline bool WildcardMatch(const Estring& pattern, const Estring& name) {
     return WildcardMatch(pattern.Text(), name.Text());
 }
+// The same as the wide WildcardMatch, also counting the steps it took
+// (element comparisons and match attempts): how tests and benchmarks see
+// that hostile patterns stay cheap.
+bool WildcardMatchCounted(const wchar_t* pattern, const wchar_t* name, uint64_t& steps);

@@ -4,15 +4,26 @@
 #include <cstring>
 
 namespace {
+
+// A stream that needs more memory than allowed is a plain decompression
+// error; other failures name liblzma's status.
 Estring XzErrorText(lzma_ret status) {
+    if (status == LZMA_MEMLIMIT_ERROR || status == LZMA_MEM_ERROR) return "Decompression error";
     return Estring("XZ Decompression error ") + Estring::FromInteger(status);
 }
+
 } // namespace
 
-CStreamReadFilterXz::CStreamReadFilterXz(IStreamRead* source)
-    : CStreamReadFilterBase(source), m_stream(new lzma_stream) {
+CStreamReadFilterXz::CStreamReadFilterXz(IStreamRead* source, uint64_t memoryLimit)
+    : CStreamReadFilterBase(source), m_memory(memoryLimit), m_stream(new lzma_stream) {
     std::memset(m_stream, 0, sizeof *m_stream);
-    m_status = lzma_stream_decoder(m_stream, UINT64_MAX, LZMA_CONCATENATED);
+    m_allocator.alloc = CDecoderMemory::AllocateFor;
+    m_allocator.free = CDecoderMemory::FreeFor;
+    m_allocator.opaque = &m_memory;
+    m_stream->allocator = &m_allocator;
+    // The decoder checks the dictionary a block header asks for against the
+    // limit before it allocates anything; the allocator is the second guard.
+    m_status = lzma_stream_decoder(m_stream, memoryLimit, LZMA_CONCATENATED);
 }
 
 CStreamReadFilterXz::~CStreamReadFilterXz() {

@@ -13,8 +13,7 @@ constexpr int kStopCheckEvery = 256;
 
 } // namespace
 
-int MeasureDirectory(const Westring& directory, IPanelTreeLink& tree,
-                     const std::function<bool()>& stop) {
+int MeasureDirectory(const Westring& directory, IPanelTreeLink& tree, ICancelCheck& cancel) {
     CDirSearch search;
     CSubdirectoryNames subdirs;
     uint64_t total = 0;
@@ -24,7 +23,7 @@ int MeasureDirectory(const Westring& directory, IPanelTreeLink& tree,
         const entry& e = *search.Result();
         if (CountsInDirectoryTotal(e)) total += e.size;
         if (IsSubdirectoryName(e)) subdirs.Add(e.name);
-        if (++seen % kStopCheckEvery == 0 && stop && stop()) return -1;
+        if (++seen % kStopCheckEvery == 0 && cancel.Cancelled()) return -1;
     }
     if (rc != kNoMoreNames) return rc;
     tree.DirectoryRead(directory, subdirs, total);

@@ -7,6 +7,7 @@
 // holds a partial total.
 #pragma once
 
+#include "foundation/cancel.h"
 #include "foundation/westring.h"
 #include "panels/entry.h"
 #include "panels/panel.h"
@@ -27,11 +28,11 @@
 }
 
 // Reads `directory` (absolute) and hands its subdirectory names and total to
-// `tree`. `stop` is asked now and then; true abandons the directory.
+// `tree`. `cancel` is asked now and then; a stop abandons the directory.
 // Returns 0 when measured, -1 when stopped, or the errno value of the failed
 // read.
 [[nodiscard]] int MeasureDirectory(const Westring& directory, IPanelTreeLink& tree,
-                                   const std::function<bool()>& stop);
+                                   ICancelCheck& cancel = NeverCancel());
 
 // The full paths of the panel's subdirectory entries whose size the tree
 // does not know (-1), in panel order. ".." and links to directories are left

@@ -1,5 +1,6 @@
 #include "panels/filter_values.h"
 
+#include "foundation/clock.h"
 #include "panels/dir_search.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ int64_t FilterDateValue(const Westring& value) {
     }
     if (year < 0) {
         // No year given: this year.
-        const time_t now = time(nullptr);
+        const time_t now = static_cast<time_t>(WallSeconds());
         struct tm tm;
         localtime_r(&now, &tm);
         year = tm.tm_year + 1900;
@@ -143,6 +144,14 @@ int64_t FilterTimestampDigits(const Westring& value) {
     };
     return LocalTime(field(0, 4, 1970), field(4, 2, 1), field(6, 2, 1), field(8, 2, 0),
                      field(10, 2, 0), field(12, 2, 0));
+}
+
+int64_t FilterAge(int64_t now, int64_t mtime) noexcept {
+    int64_t age;
+    // A time stamp from far in the past or the future saturates instead of
+    // wrapping into an age of the other sign.
+    if (__builtin_sub_overflow(now, mtime, &age)) return mtime < 0 ? INT64_MAX : INT64_MIN;
+    return age;
 }
 
 int FilterAccessBits(const entry& e) {
@@ -225,7 +234,7 @@ int64_t FilterLeftValue(CFilter::Test test, const entry& e, int64_t right) {
     case CFilter::Test::Date:
         return LocalMidnight(e.mtimeSec);
     case CFilter::Test::Age:
-        return static_cast<int64_t>(time(nullptr)) - e.mtimeSec;
+        return FilterAge(WallSeconds(), e.mtimeSec);
     case CFilter::Test::Attrib:
         return e.attrib & right;
     case CFilter::Test::Owner:

@@ -22,5 +22,7 @@
 // digit time stamp of 4 to 14 digits; both -1 when they cannot be read.
 [[nodiscard]] int64_t FilterDateValue(const Westring& value);
 [[nodiscard]] int64_t FilterTimestampDigits(const Westring& value);
+// now - mtime in seconds, saturating at the ends of the 64-bit range.
+[[nodiscard]] int64_t FilterAge(int64_t now, int64_t mtime) noexcept;
 // Access bits (read 4, write 2, execute 1) the process has to `e`.
 [[nodiscard]] int FilterAccessBits(const entry& e);

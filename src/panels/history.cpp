@@ -13,19 +13,19 @@ bool SameCommand(const Westring& a, const Westring& b) {
     return a.Length() == b.Length() && std::wmemcmp(a.Text(), b.Text(), a.Length()) == 0;
 }
 
-Westring WithoutLeadingSpace(const Westring& text) {
-    int i = 0;
-    while (i < text.Length() && std::iswspace(static_cast<wint_t>(text.At(i))))
-        ++i;
-    return i == 0 ? text : text.Mid(i, text.Length() - i);
-}
-
 const std::vector<Westring>& EmptyList() {
     static const std::vector<Westring> empty;
     return empty;
 }
 
 } // namespace
+
+Westring WithoutLeadingSpace(const Westring& text) {
+    int i = 0;
+    while (i < text.Length() && std::iswspace(static_cast<wint_t>(text.At(i))))
+        ++i;
+    return i == 0 ? text : text.Mid(i, text.Length() - i);
+}
 
 const std::vector<Westring>& CHistories::Field(int k) const {
     if (k < 0 || k >= kFieldHistoryCount) return EmptyList();

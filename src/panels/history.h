@@ -12,6 +12,7 @@
 #include "foundation/westring.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 inline constexpr int kFieldHistoryCount = 12;
@@ -21,6 +22,11 @@ inline constexpr int kDirectoryHistoryLimit = 200;
 // The field histories of the panels' own input fields.
 inline constexpr int kSelectGroupHistory = 4;
 inline constexpr int kFilterHistory = 5;
+// The file operations' fields: copy/move destination, make directory, the
+// named delete.
+inline constexpr int kCopyHistory = 6;
+inline constexpr int kMakeDirectoryHistory = 7;
+inline constexpr int kDeleteFileHistory = 8;
 
 class CHistories {
 public:
@@ -43,10 +49,12 @@ public:
     // A visited directory becomes the newest (kept to kDirectoryHistoryLimit).
     void AddDirectory(const Westring& path);
 
-    // Reads the file (a missing one leaves the lists empty). When a list is
-    // over its limit, the oldest commands go and the file is rewritten.
-    // Returns true when the file was rewritten.
+    // Reads the file (a missing one leaves the lists empty) in time linear
+    // in its length. When a list is over its limit, the oldest commands go
+    // and the file is rewritten. Returns true when the file was rewritten.
     bool Load(int maxHist, int maxFieldHist);
+    // The reading part of Load, from an open stream (no trimming).
+    void LoadFrom(std::FILE* file);
     // Writes all commands, then the newest maxFieldHist entries of each
     // field list, through a temporary file renamed over the old one.
     // Returns 0 or the errno value of the failure.
@@ -56,6 +64,7 @@ public:
 
 private:
     void AppendLine(const Estring& line) const;
+    bool TrimAfterLoad(int maxHist, int maxFieldHist);
 
     Estring m_file;
     std::vector<Westring> m_commands;
@@ -82,3 +91,14 @@ IFieldHistory* FieldHistory(int k);
 
 // One line of the history file applied to the lists (not saved again).
 void LoadHistoryLine(CHistories& histories, const Estring& utf8Line);
+
+// A command as the history keeps it: leading white space dropped.
+Westring WithoutLeadingSpace(const Westring& text);
+
+// How a list tells two entries apart: commands exactly, field texts
+// ignoring case (as Westring equality does).
+enum class HistoryMatch { Exact, IgnoreCase };
+// Drops every entry that has an equal one later in the list, keeping the
+// order of the rest, in one pass. Returns the number of key comparisons it
+// made (for tests: it stays near the list's length whatever the content).
+size_t KeepNewestOnly(std::vector<Westring>& list, HistoryMatch match);

@@ -1,6 +1,9 @@
 // Reading, appending to and rewriting the history file.
 #include "panels/history.h"
 
+#include "foundation/case_table.h"
+#include "foundation/replace_file.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -87,52 +90,80 @@ void LoadHistoryLine(CHistories& histories, const Estring& utf8Line) {
     }
 }
 
+size_t KeepNewestOnly(std::vector<Westring>& list, HistoryMatch match) {
+    // The key tells entries apart exactly as the list's own comparison does:
+    // commands by their code points, field texts by their lower-case forms
+    // up to a NUL (Westring equality) and their length.
+    auto key = [match](const Westring& text) {
+        std::wstring k(text.Text(), static_cast<size_t>(text.Length()));
+        if (match == HistoryMatch::IgnoreCase) {
+            const size_t nul = k.find(L'\0');
+            if (nul != std::wstring::npos) k.resize(nul);
+            for (wchar_t& c : k)
+                c = CaseLower(c);
+            k.append(1, L'\0').append(std::to_wstring(text.Length()));
+        }
+        return k;
+    };
+    size_t comparisons = 0;
+    auto equal = [&comparisons](const std::wstring& a, const std::wstring& b) {
+        ++comparisons;
+        return a == b;
+    };
+    std::unordered_set<std::wstring, std::hash<std::wstring>, decltype(equal)> seen(
+        list.size() * 2 + 1, std::hash<std::wstring>(), equal);
+    std::vector<Westring> kept;
+    kept.reserve(list.size());
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        if (seen.insert(key(*it)).second) kept.push_back(std::move(*it));
+    list.assign(std::make_move_iterator(kept.rbegin()), std::make_move_iterator(kept.rend()));
+    return comparisons;
+}
+
 bool CHistories::Load(int maxHist, int maxFieldHist) {
     if (m_file.IsEmpty()) return false;
     TFilePtr f(std::fopen(m_file.Text(), "rb"));
     if (!f) return false;
-    // Commands are gathered first and their duplicates dropped from the
-    // newest end, so a long file loads in one pass and keeps the order of
-    // last use.
-    std::vector<Westring> raw;
+    LoadFrom(f.get());
+    f.reset();
+    return TrimAfterLoad(maxHist, maxFieldHist);
+}
+
+void CHistories::LoadFrom(std::FILE* f) {
+    // Lines are gathered per list, after what the lists already hold, and
+    // the older of two equal entries dropped in one pass from the newest
+    // end: a long file loads in linear time and keeps the order of last use.
+    std::vector<Westring> commands;
+    std::array<std::vector<Westring>, kFieldHistoryCount> fields;
     std::string line;
-    while (ReadLine(f.get(), line)) {
+    while (ReadLine(f, line)) {
         size_t separator = 0;
         const int k = FieldNumber(line, separator);
         if (k < 0) {
-            Westring command = DecodeLine(line.data(), static_cast<int>(line.size()));
-            raw.push_back(std::move(command));
+            // AddCommand's rule for leading space, without its search.
+            Westring command =
+                WithoutLeadingSpace(DecodeLine(line.data(), static_cast<int>(line.size())));
+            if (!command.IsEmpty()) commands.push_back(std::move(command));
         } else if (k < kFieldHistoryCount) {
             const size_t from = separator + 1;
-            AddField(DecodeLine(line.data() + from, static_cast<int>(line.size() - from)), k,
-                     false);
+            Westring text = DecodeLine(line.data() + from, static_cast<int>(line.size() - from));
+            if (!text.IsEmpty()) fields[static_cast<size_t>(k)].push_back(std::move(text));
         }
     }
-    f.reset();
-    for (Westring& c : raw) {
-        // Through AddCommand's rule for leading space, without its search.
-        int i = 0;
-        while (i < c.Length() && std::iswspace(static_cast<wint_t>(c.At(i))))
-            ++i;
-        if (i > 0) c = c.Mid(i, c.Length() - i);
+    // Commands added before loading stay newest; field lines from the file
+    // come after what a field list already holds, as AddField would put them.
+    commands.insert(commands.end(), m_commands.begin(), m_commands.end());
+    m_commands = std::move(commands);
+    (void)KeepNewestOnly(m_commands, HistoryMatch::Exact);
+    for (size_t k = 0; k < fields.size(); ++k) {
+        std::vector<Westring>& list = m_fields[k];
+        list.insert(list.end(), std::make_move_iterator(fields[k].begin()),
+                    std::make_move_iterator(fields[k].end()));
+        (void)KeepNewestOnly(list, HistoryMatch::IgnoreCase);
     }
-    std::unordered_set<std::wstring> commandCollection;
-    std::vector<Westring> kept;
-    for (auto it = raw.rbegin(); it != raw.rend(); ++it) {
-        if (it->IsEmpty()) continue;
-        if (commandCollection.insert(std::wstring(it->Text(), static_cast<size_t>(it->Length())))
-                .second)
-            kept.push_back(std::move(*it));
-    }
-    std::vector<Westring> merged(kept.rbegin(), kept.rend());
-    // Commands added before loading stay newest.
-    for (const Westring& c : m_commands)
-        std::erase_if(merged, [&](const Westring& e) {
-            return e.Length() == c.Length() && std::wmemcmp(e.Text(), c.Text(), c.Length()) == 0;
-        });
-    merged.insert(merged.end(), m_commands.begin(), m_commands.end());
-    m_commands = std::move(merged);
+}
 
+bool CHistories::TrimAfterLoad(int maxHist, int maxFieldHist) {
     bool over = maxHist >= 0 && static_cast<int>(m_commands.size()) > maxHist;
     for (const auto& list : m_fields)
         if (maxFieldHist >= 0 && static_cast<int>(list.size()) > maxFieldHist) over = true;
@@ -165,17 +196,7 @@ int CHistories::Rewrite(int maxFieldHist) const {
             data.push_back('\n');
         }
     }
-    std::string temp = std::string(m_file.Text()) + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return errno;
-    struct stat old {};
-    fchmod(fd, stat(m_file.Text(), &old) == 0 ? (old.st_mode & 07777) : 0600);
-    int err = 0;
-    if (!WriteAll(fd, data) || fsync(fd) != 0) err = errno ? errno : EIO;
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && rename(temp.c_str(), m_file.Text()) != 0) err = errno;
-    if (err != 0) unlink(temp.c_str());
-    return err;
+    return ReplaceFileContents(m_file, data);
 }
 
 void CHistories::AppendLine(const Estring& line) const {

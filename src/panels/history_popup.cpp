@@ -7,6 +7,7 @@
 #include "dialogs/message_box.h"
 #include "dialogs/simple_elements.h"
 #include "dialogs/string_field.h"
+#include "foundation/text_convert.h"
 #include "panels/history.h"
 
 #include <algorithm>
@@ -16,14 +17,6 @@ namespace {
 // "Keys of the panel screen": where the history keys are described.
 constexpr int kHistoryHelpTopic = 3;
 constexpr int kSearchFieldWidth = 55;
-
-std::u32string Wide32(const Westring& text) {
-    std::u32string out;
-    out.reserve(static_cast<size_t>(text.Length()));
-    for (int i = 0; i < text.Length(); ++i)
-        out.push_back(static_cast<char32_t>(text.At(i)));
-    return out;
-}
 
 // A list box over a vector of Westring owned by the caller.
 class CTextList : public ListBoxBase {
@@ -37,7 +30,7 @@ public:
         WriteRow(row, ItemText(item), highlighted);
     }
     std::u32string ItemText(int item) const override {
-        return Wide32(m_items[static_cast<size_t>(item)]);
+        return ToU32(m_items[static_cast<size_t>(item)]);
     }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "console/colours.h"
 #include "foundation/options.h"
+#include "foundation/text_convert.h"
 #include "foundation/westring.h"
 #include "panels/mount_lookup.h"
 #include "panels/size_text.h"
@@ -17,14 +18,6 @@
 #include <sstream>
 
 namespace {
-
-std::wstring ToWide(const Westring& s) {
-    return std::wstring(s.Text(), static_cast<size_t>(s.Length()));
-}
-
-std::string Utf8(const std::wstring& s) {
-    return Westring(s.c_str()).ToUtf8().Text();
-}
 
 // "label" then the number right-aligned in the rest of the width.
 std::wstring Figure(const std::wstring& label, uint64_t n, int width) {
@@ -59,29 +52,29 @@ void GatherMemory(TInfoFacts& facts) {
 
 bool GatherFileSystem(const std::wstring& directory, TFileSystemFacts& out) {
     struct statvfs vfs {};
-    if (statvfs(Utf8(directory).c_str(), &vfs) != 0) return false;
+    if (statvfs(WideToUtf8(directory).c_str(), &vfs) != 0) return false;
     out.totalBytes = static_cast<uint64_t>(vfs.f_blocks) * vfs.f_frsize;
     out.freeBytes = static_cast<uint64_t>(vfs.f_bavail) * vfs.f_frsize;
     out.serial = static_cast<uint32_t>(vfs.f_fsid);
     TMountInfo mount;
     if (LookupMount(Westring(directory.c_str()), mount)) {
-        out.type = ToWide(mount.fsType);
-        out.label = ToWide(mount.label);
-        out.mountPoint = ToWide(mount.mountPoint);
+        out.type = ToWstring(mount.fsType);
+        out.label = ToWstring(mount.label);
+        out.mountPoint = ToWstring(mount.mountPoint);
     }
     return true;
 }
 
 std::vector<std::wstring> ReadDirInfo(const std::wstring& directory, int maxLines, int tabWidth) {
     std::vector<std::wstring> lines;
-    std::string path = Utf8(directory);
+    std::string path = WideToUtf8(directory);
     if (path.empty() || path.back() != '/') path += '/';
     std::ifstream in(path + "dirinfo");
     std::string raw;
     const int tab = tabWidth > 0 ? tabWidth : 8;
     while (static_cast<int>(lines.size()) < maxLines && std::getline(in, raw)) {
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
-        const std::wstring text = ToWide(Westring(raw.c_str()));
+        const std::wstring text = ToWstring(Westring(raw.c_str()));
         std::wstring line;
         for (wchar_t ch : text) {
             if (ch == L'\t') {

@@ -31,12 +31,21 @@ bool ByName(const entry* a, const entry* b) {
     return wcscmp(a->name, b->name) < 0;
 }
 
+// What a read takes from the settings, once, before its loop.
+struct TReadSettings {
+    bool showHidden = false;
+    Estring caseFilter;
+    static TReadSettings FromOptions(const TOptions& options) {
+        return TReadSettings{options.Hidden, options.CaseFilter};
+    }
+};
+
 } // namespace
 
 // One pass over one directory; the panel's state is filled as it goes.
 class CPanel::CReader : public IListingSink {
 public:
-    explicit CReader(CPanel& panel) : m_p(panel) {}
+    CReader(CPanel& panel, TReadSettings settings) : m_p(panel), m_settings(std::move(settings)) {}
 
     // The listing's final code: kNoMoreNames when the whole directory was
     // read, an errno value otherwise, 0 when the user stopped it.
@@ -56,7 +65,7 @@ public:
             m_p.m_fsType.Clear();
             m_p.m_fsLabel.Clear();
         }
-        m_caseConvert = FsTypeInList(m_p.m_fsType, Options().CaseFilter);
+        m_caseConvert = FsTypeInList(m_p.m_fsType, m_settings.caseFilter);
         // ".." at the top is shown only where it leads somewhere.
         TSourceExit exit;
         m_noParent = IsRootPath(where.path) && !source.Outside(exit);
@@ -95,7 +104,7 @@ private:
         // A link to a directory is listed too, as the tree scan lists it: a
         // leaf there, so the two never disagree about a directory's children.
         if (IsSubdirectoryName(*e)) m_p.m_subdirs.Add(e->name);
-        if (!Options().Hidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
+        if (!m_settings.showHidden && (e->attrib & (kAttrHidden | kAttrSystem))) return;
         if (!dir && m_filtered && !m_p.m_filter.Matches(*e)) return;
         e->groupKey = parent                      ? kGroupParent
                       : dir                       ? kGroupDirectory
@@ -118,6 +127,7 @@ private:
     }
 
     CPanel& m_p;
+    const TReadSettings m_settings;
     bool m_local = false;
     bool m_caseConvert = false;
     bool m_noParent = false;
@@ -149,10 +159,11 @@ int CPanel::Reread(const TLocation& requested) {
     m_count = 0;
 
     TLocation where = wanted;
+    const TReadSettings settings = TReadSettings::FromOptions(Options());
     int rc;
     bool local = false;
     for (;;) {
-        CReader reader(*this);
+        CReader reader(*this, settings);
         rc = reader.Read(where);
         local = reader.Local();
         const bool goUp = rc == ENOTDIR || rc == ENAMETOOLONG || rc == EACCES;

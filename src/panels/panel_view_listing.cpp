@@ -1,19 +1,12 @@
 #include "panels/panel_view_listing.h"
 
+#include "foundation/text_convert.h"
 #include "panels/location.h"
 
-namespace {
-
-std::wstring ToWide(const Westring& s) {
-    return std::wstring(s.Text(), static_cast<size_t>(s.Length()));
-}
-
-} // namespace
-
 std::wstring CPanelListing::Directory() const {
-    return ToWide(m_panel.Source().Title(m_panel.Directory()));
+    return ToWstring(m_panel.Source().Title(m_panel.Directory()));
 }
 
 std::wstring CPanelListing::LinkTarget(const entry& e) {
-    return ToWide(m_panel.LinkTarget(ChildPath(m_panel.Directory(), e.name)));
+    return ToWstring(m_panel.LinkTarget(ChildPath(m_panel.Directory(), e.name)));
 }

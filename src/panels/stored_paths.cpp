@@ -7,17 +7,11 @@
 #include "dialogs/path_shorten.h"
 #include "foundation/options.h"
 #include "foundation/path_expand.h"
+#include "foundation/text_convert.h"
 
 #include <algorithm>
 
 namespace {
-
-std::u32string Wide32(const Westring& text) {
-    std::u32string out;
-    for (int i = 0; i < text.Length(); ++i)
-        out.push_back(static_cast<char32_t>(text.At(i)));
-    return out;
-}
 
 bool ValidSlot(int slot) {
     return slot >= 0 && slot < kStoredPathCount;
@@ -50,7 +44,7 @@ std::u32string StoredPathLine(int slot, int width) {
     line[0] = static_cast<char32_t>(U'0' + slot);
     if (!ValidSlot(slot)) return line;
     const Westring& path = Options().StoredPaths[static_cast<size_t>(slot)];
-    line += path.IsEmpty() ? U"Empty" : ShortenPath(Wide32(path), std::max(4, width));
+    line += path.IsEmpty() ? U"Empty" : ShortenPath(ToU32(path), std::max(4, width));
     return line;
 }
 

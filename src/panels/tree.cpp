@@ -114,6 +114,12 @@ TTreeNode* CTree::FindNode(const Westring& path) const {
     return node;
 }
 
+TTreeSettings TTreeSettings::FromOptions(const TOptions& options) {
+    TTreeSettings settings;
+    settings.expandAll = options.ExpandedTrees;
+    return settings;
+}
+
 int64_t CTree::DirectorySize(const Westring& path) const {
     const TTreeNode* node = FindNode(path);
     return node ? node->size : -1;

@@ -13,6 +13,16 @@
 #include <cstdint>
 #include <vector>
 
+struct TOptions;
+
+// What the tree's long operations (reading the data file, the scan) take from
+// the settings: a value filled once when the command starts, so an engine
+// never reads or writes the process-wide options while it works.
+struct TTreeSettings {
+    bool expandAll = true; // ExpandedTrees: nodes below the top start expanded
+    static TTreeSettings FromOptions(const TOptions& options);
+};
+
 struct TTreeKey {
     wchar_t drive = L'/';
     uint32_t volume = 0; // 0 for the local file system

@@ -2,10 +2,12 @@
 #include "panels/tree_file.h"
 
 #include "foundation/options.h"
+#include "foundation/replace_file.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <pwd.h>
@@ -40,13 +42,30 @@ bool ReadRecord(FILE* f, int& depth, Estring& name) {
     }
 }
 
-TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
-    const bool expandAll = Options().ExpandedTrees;
+// Whether a name can be written as a record: the reader takes it back
+// exactly (no line feed, no NUL, not over the length limit).
+bool Storable(const Estring& utf8) {
+    return utf8.Length() <= kTreeMaxNameBytes && utf8.Find('\n') < 0 &&
+           static_cast<int>(std::strlen(utf8.Text())) == utf8.Length();
+}
+
+// A record's name as the tree keeps it; false when it could not be written
+// back as it is (undecodable bytes grow when written as UTF-8): a node the
+// writer would drop ends reading here, so loading and saving agree.
+bool DecodeName(const Estring& bytes, Westring& name) {
+    name.FromUtf8(bytes);
+    return Storable(name.ToUtf8());
+}
+
+TTreeNode* ReadNodes(FILE* f, wchar_t drive, bool expandAll) {
     int depth = 0;
     Estring bytes;
     if (!ReadRecord(f, depth, bytes) || depth != 0) return nullptr;
     auto* root = new TTreeNode;
-    root->name.FromUtf8(bytes);
+    if (!DecodeName(bytes, root->name)) {
+        delete root;
+        return nullptr;
+    }
     root->name.SetAt(0, drive);
     root->expanded = 1;
     TTreeNode* prev = root;
@@ -65,8 +84,10 @@ TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
         } else {
             break;
         }
+        Westring name;
+        if (!DecodeName(bytes, name) || name.IsEmpty()) break;
         auto* node = new TTreeNode;
-        node->name.FromUtf8(bytes);
+        node->name = std::move(name);
         node->parent = parent;
         node->depth = static_cast<int8_t>(depth);
         node->expanded = (expandAll || depth < 1) ? 1 : 0;
@@ -79,22 +100,22 @@ TTreeNode* ReadNodes(FILE* f, wchar_t drive) {
     return root;
 }
 
-bool WriteRecords(FILE* f, const TTreeNode* root) {
+int WriteRecords(CReplaceFile& out, const TTreeNode* root) {
     for (const TTreeNode* n = root; n;) {
         const Estring name = n->name.ToUtf8();
         // A name the reader would reject would cut off everything after it.
-        if (name.Length() > kTreeMaxNameBytes || name.Find('\n') >= 0 ||
-            (n->parent && name.IsEmpty())) {
+        if (!Storable(name) || (n->parent && name.IsEmpty())) {
             n = NextTreeNode(n, true);
             continue;
         }
-        if (std::fputc('0' + n->depth, f) == EOF ||
-            std::fwrite(name.Text(), 1, name.Length(), f) != size_t(name.Length()) ||
-            std::fputc('\n', f) == EOF)
-            return false;
+        const char depth = static_cast<char>('0' + n->depth);
+        if (out.Write(&depth, 1) != 0 ||
+            out.Write(name.Text(), static_cast<size_t>(name.Length())) != 0 ||
+            out.Write("\n", 1) != 0)
+            return out.Error();
         n = NextTreeNode(n);
     }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -107,50 +128,36 @@ Estring TreeDataPath() {
     return oxl + "/oxtree.dat";
 }
 
-void LoadTree(CTree& tree, const Estring& path) {
+void LoadTree(CTree& tree, const Estring& path, const TTreeSettings& settings) {
+    FilePtr f(std::fopen(path.Text(), "rb"));
+    LoadTreeFrom(tree, f.get(), settings);
+}
+
+void LoadTreeFrom(CTree& tree, std::FILE* file, const TTreeSettings& settings) {
     tree.Reset();
     tree.loaded = true;
     tree.modified = false;
-    FilePtr f(std::fopen(path.Text(), "rb"));
-    if (!f) return;
+    if (!file) return;
     unsigned char head[4];
-    if (std::fread(head, 1, 4, f.get()) != 4) return;
+    if (std::fread(head, 1, 4, file) != 4) return;
     const uint32_t volume = uint32_t(head[0]) | uint32_t(head[1]) << 8 | uint32_t(head[2]) << 16 |
                             uint32_t(head[3]) << 24;
     if (volume != tree.Key().volume) return;
-    if (TTreeNode* root = ReadNodes(f.get(), tree.Key().drive)) tree.ReplaceRoot(root);
+    if (TTreeNode* root = ReadNodes(file, tree.Key().drive, settings.expandAll))
+        tree.ReplaceRoot(root);
 }
 
 int SaveTree(CTree& tree, const Estring& path) {
     if (!tree.loaded || tree.temporary) return 0;
-    struct stat old {};
-    const bool hadOld = ::stat(path.Text(), &old) == 0;
-    Estring temp = path + ".XXXXXX";
-    const int fd = ::mkstemp(temp.Buffer());
-    if (fd < 0) return errno;
-    if (hadOld) ::fchmod(fd, old.st_mode & 07777);
-    FilePtr f(::fdopen(fd, "wb"));
-    if (!f) {
-        const int error = errno;
-        ::close(fd);
-        ::unlink(temp.Text());
-        return error;
-    }
-    errno = 0;
-    const uint32_t v = tree.Key().volume;
-    const unsigned char head[4] = {
-        static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-        static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
-    bool ok = std::fwrite(head, 1, 4, f.get()) == 4 && WriteRecords(f.get(), tree.Root());
-    ok = std::fflush(f.get()) == 0 && ok;
-    int error = ok ? 0 : (errno ? errno : EIO);
-    if (ok && ::fsync(::fileno(f.get())) != 0) error = errno;
-    if (std::fclose(f.release()) != 0 && error == 0) error = errno;
-    if (error == 0 && ::rename(temp.Text(), path.Text()) != 0) error = errno;
-    if (error != 0) {
-        ::unlink(temp.Text());
-        return error;
-    }
+    const int error = ReplaceFile(path, [&tree](CReplaceFile& out) {
+        const uint32_t v = tree.Key().volume;
+        const unsigned char head[4] = {
+            static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
+            static_cast<unsigned char>(v >> 16), static_cast<unsigned char>(v >> 24)};
+        if (out.Write(head, sizeof head) != 0) return out.Error();
+        return WriteRecords(out, tree.Root());
+    });
+    if (error != 0) return error;
     tree.loaded = true;
     tree.modified = false;
     return 0;

@@ -8,7 +8,10 @@
 #pragma once
 
 #include "foundation/estring.h"
+#include "foundation/options.h"
 #include "panels/tree.h"
+
+#include <cstdio>
 
 inline constexpr int kTreeMaxNameBytes = 300;
 inline constexpr const char* kTreeWriteError = "Error writing tree data file:";
@@ -19,7 +22,11 @@ Estring TreeDataPath();
 
 // Fills the tree from the file (or leaves a lone root when nothing can be
 // read) and marks it loaded.
-void LoadTree(CTree& tree, const Estring& path);
+void LoadTree(CTree& tree, const Estring& path,
+              const TTreeSettings& settings = TTreeSettings::FromOptions(Options()));
+// The same from an open stream (null: nothing to read).
+void LoadTreeFrom(CTree& tree, std::FILE* file,
+                  const TTreeSettings& settings = TTreeSettings::FromOptions(Options()));
 
 // Writes a loaded, non-temporary tree; 0 on success (the tree is then loaded
 // and not modified), else the errno value, for a message made of

@@ -1,8 +1,6 @@
 // The directory scan behind "Scanning directories".
 #include "panels/tree_scan.h"
 
-#include "foundation/options.h"
-
 #include <algorithm>
 #include <cstring>
 #include <dirent.h>
@@ -52,11 +50,12 @@ void ReadSubdirs(const Estring& path, std::vector<TSubdir>& out) {
 
 } // namespace
 
-ScanResult ScanTree(CTree& tree, const TTreeScanProgress& progress, const Estring& top) {
+ScanResult ScanTree(CTree& tree, const TTreeSettings& settings, const TTreeScanProgress& progress,
+                    ICancelCheck& cancel, const Estring& top) {
     tree.Reset();
     tree.loaded = true;
     tree.modified = true;
-    const bool expand = Options().ExpandedTrees;
+    const bool expand = settings.expandAll;
     const Estring base = top.WithoutTrailingSlash();
     std::vector<TTreeNode*> work{tree.Root()};
     std::vector<TSubdir> subdirs;
@@ -82,7 +81,8 @@ ScanResult ScanTree(CTree& tree, const TTreeScanProgress& progress, const Estrin
             if (!it->link) work.push_back(child);
         }
         ++count;
-        if (progress && !progress(count)) return ScanResult::Cancelled;
+        if (progress) progress(count);
+        if (cancel.Cancelled()) return ScanResult::Cancelled;
     }
     return ScanResult::Complete;
 }

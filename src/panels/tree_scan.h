@@ -6,16 +6,18 @@
 // no children.
 #pragma once
 
+#include "foundation/cancel.h"
 #include "panels/tree.h"
 
 #include <functional>
 
-// Called after each directory with the running count; false cancels the
-// scan (the nodes found so far stay).
-using TTreeScanProgress = std::function<bool(int directories)>;
+// Called after each directory with the running count.
+using TTreeScanProgress = std::function<void(int directories)>;
 
 enum class ScanResult { Complete, Cancelled };
 
 // Replaces the tree's nodes by what is on disk below "/" (or below `top`
-// when given, for tests and for a tree of a mounted file system).
-ScanResult ScanTree(CTree& tree, const TTreeScanProgress& progress, const Estring& top = "/");
+// when given, for tests and for a tree of a mounted file system). `cancel`
+// is asked after each directory; a stop keeps the nodes found so far.
+ScanResult ScanTree(CTree& tree, const TTreeSettings& settings, const TTreeScanProgress& progress,
+                    ICancelCheck& cancel, const Estring& top = "/");

@@ -1,6 +1,6 @@
 #include "panels/view_owner_names.h"
 
-#include "foundation/westring.h"
+#include "foundation/text_convert.h"
 
 #include <grp.h>
 #include <pwd.h>
@@ -9,11 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring Widen(const char* utf8) {
-    const Westring w(utf8);
-    return std::wstring(w.Text(), static_cast<size_t>(w.Length()));
-}
 
 size_t BufferSize(int which) {
     const long n = sysconf(which);
@@ -25,7 +20,7 @@ std::wstring LookUpUser(uint32_t uid) {
     passwd pw{};
     passwd* found = nullptr;
     if (getpwuid_r(uid, &pw, buf.data(), buf.size(), &found) == 0 && found)
-        return Widen(found->pw_name);
+        return ToWstring(Westring(found->pw_name));
     return std::to_wstring(uid);
 }
 
@@ -34,7 +29,7 @@ std::wstring LookUpGroup(uint32_t gid) {
     group gr{};
     group* found = nullptr;
     if (getgrgid_r(gid, &gr, buf.data(), buf.size(), &found) == 0 && found)
-        return Widen(found->gr_name);
+        return ToWstring(Westring(found->gr_name));
     return std::to_wstring(gid);
 }
 

@@ -1,5 +1,6 @@
 #include "panels/view_tree.h"
 
+#include "foundation/text_convert.h"
 #include "panels/tree_view.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ std::wstring CTreeBrowser::CurrentPath() const {
     const TTreeNode* node = CurrentNode();
     if (!node) return {};
     const Westring path = TreeNodePath(node);
-    return std::wstring(path.Text(), static_cast<size_t>(path.Length()));
+    return ToWstring(path);
 }
 
 void CTreeBrowser::Rebuild(TTreeNode* keep) {

@@ -1,6 +1,7 @@
 #include "shell/clock.h"
 
 #include "console/colours.h"
+#include "foundation/clock.h"
 #include "foundation/options.h"
 
 #include <cstdio>
@@ -22,7 +23,7 @@ std::string ClockText(int hour, int minute, int second, bool twentyFour) {
 void CClock::Tick() {
     const TOptions& options = Options();
     if (!options.Clock) return;
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = static_cast<std::time_t>(WallSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     const bool twentyFour = options.TimeMode == 24;

@@ -5,7 +5,10 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterPanelCommands(table);
     RegisterScreenCommands(table);
     RegisterOptionCommands(table);
+    RegisterFileCommands(table);
     RegisterViewCommands(table);
     RegisterEditCommands(table);
+    RegisterAttributeCommands(table);
+    RegisterExecCommands(table);
     ReserveLaterCommands(table);
 }

@@ -71,10 +71,19 @@ private:
 void RegisterPanelCommands(CCommandTable& table);
 void RegisterScreenCommands(CCommandTable& table);
 void RegisterOptionCommands(CCommandTable& table);
+void RegisterFileCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
 void RegisterEditCommands(CCommandTable& table);
+void RegisterAttributeCommands(CCommandTable& table);
+void RegisterExecCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);
 // Every group, in the order above; the reserved keys come last.
 void RegisterCommandGroups(CCommandTable& table);
+// Enter on an empty command line for a directory (or the tree): true when
+// the panel took it (commands_panels.cpp).
+bool OpenPanelEntry(CMainLoop& shell);
+// The hooks through which other parts run commands for this shell (the
+// "$view" command, external viewers); null clears them (commands_exec.cpp).
+void SetUpCommandHooks(CMainLoop* shell);
 // The check mark of an Options menu item (commands_options.cpp).
 bool OptionItemChecked(TKeyCode code);

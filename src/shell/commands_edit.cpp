@@ -22,9 +22,7 @@ void EditCurrent(CMainLoop& shell, EditorChoice choice) {
 void EditNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToEdit(name)) return;
-    const Westring path =
-        name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
-    EditFile(path);
+    EditFile(TypedPath(shell, name));
     shell.RereadBoth();
     shell.RequestRedraw();
 }

@@ -11,25 +11,12 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(1), // manual
         FKey(2),
         ShiftFKey(2), // user menus
-        FKey(5),
-        ShiftFKey(5),
-        FKey(6),
-        ShiftFKey(6),
-        FKey(7),
-        FKey(8),
-        ShiftFKey(8),
         ShiftFKey(7), // make archive
         AltFKey(1),
-        AltFKey(2), // drives
-        AltFKey(7), // find
-        CtrlShiftFKey(5),
-        CtrlShiftFKey(9), // symbolic link, synchronise
-        CtrlLetter('a'),
-        CtrlLetter('c'),
-        CtrlI,           // attributes, case, information
-        CtrlLetter('k'), // compare
-        CtrlLetter('w'), // desktop file manager
-        MenuCode::FileDate,
+        AltFKey(2),       // drives
+        AltFKey(7),       // find
+        CtrlShiftFKey(9), // synchronise
+        CtrlLetter('w'),  // desktop file manager
         MenuCode::EditAssociations,
         MenuCode::EditUserMenu,
         MenuCode::Configuration,

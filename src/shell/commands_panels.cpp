@@ -154,8 +154,10 @@ void ShowTreeDialog(CMainLoop& shell) {
     shell.RequestRedraw();
 }
 
-void OpenCurrent(CMainLoop& shell) {
-    if (!shell.ActiveTakesKeys()) return;
+} // namespace
+
+bool OpenPanelEntry(CMainLoop& shell) {
+    if (!shell.ActiveTakesKeys()) return false;
     CFilePanel& active = shell.Active();
     CFilePanel& passive = shell.Passive();
     // Enter in the tree shows that directory in the other panel.
@@ -167,10 +169,16 @@ void OpenCurrent(CMainLoop& shell) {
             passive.SetType(kTypeFiles);
         }
         shell.RequestRedraw();
-        return;
+        return true;
     }
-    if (active.OpenCurrent() || active.EnterArchive()) shell.RequestRedraw();
+    if (active.OpenCurrent() || active.EnterArchive()) {
+        shell.RequestRedraw();
+        return true;
+    }
+    return false;
 }
+
+namespace {
 
 void GoToParent(CMainLoop& shell) {
     if (!shell.ActiveTakesKeys()) return;
@@ -258,8 +266,6 @@ void RegisterPanelCommands(CCommandTable& t) {
     t.Bind(Key::Tab, [](const TCommandCall& c) { c.shell.Activate(1 - c.shell.ActiveSide()); });
 
     // Entering and leaving directories.
-    t.Bind(ShellCode::OpenEntry, [](const TCommandCall& c) { OpenCurrent(c.shell); });
-    t.Bind(Key::Enter, [](const TCommandCall& c) { OpenCurrent(c.shell); });
     t.Bind(Key::Backspace, [](const TCommandCall& c) { GoToParent(c.shell); });
     t.Bind(Key::CtrlPgUp, [](const TCommandCall& c) { GoToParent(c.shell); });
     t.Bind(Key::AltFKey(10), [](const TCommandCall& c) { ShowTreeDialog(c.shell); });
@@ -279,8 +285,6 @@ void RegisterPanelCommands(CCommandTable& t) {
         StoredPathsDialog(ActivePanelHooks(c.shell));
         c.shell.RequestRedraw();
     });
-    t.Bind(Key::AltFKey(8),
-           [](const TCommandCall&) { (void)CommandHistoryPopup(Options().MaxFieldHist); });
     t.Bind(Key::AltBackslash, [](const TCommandCall& c) { DirectoryHistory(c.shell); });
     t.Bind(Key::AltShiftFKey(8), [](const TCommandCall& c) { DirectoryHistory(c.shell); });
 

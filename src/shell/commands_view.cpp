@@ -6,6 +6,7 @@
 #include "shell/main_loop.h"
 #include "shell/panel_files.h"
 
+#include "panels/location.h"
 #include "viewer/view_files.h"
 
 namespace {
@@ -19,7 +20,7 @@ public:
             const entry* e = m_panel.At(i);
             if (!IsFileEntry(e)) continue;
             m_panel.SetCursor(i);
-            path = PathIn(m_panel.Directory(), e->name);
+            path = ChildPath(m_panel.Directory(), e->name);
             return true;
         }
         return false;
@@ -40,8 +41,7 @@ void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
 void ViewNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToView(name)) return;
-    const Westring path =
-        name.At(0) == L'/' ? name : PathIn(shell.Active().Model().Directory(), name);
+    const Westring path = TypedPath(shell, name);
     ViewFiles(path, nullptr);
     shell.RequestRedraw();
 }

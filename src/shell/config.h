@@ -9,6 +9,7 @@
 #include "foundation/estring.h"
 #include "foundation/westring.h"
 
+#include <cstdio>
 #include <vector>
 
 inline constexpr int kConfigMaxLine = 4096;
@@ -29,12 +30,18 @@ void ResetConfiguration();
 // mouse values. A missing file is no error. The caller applies the font and
 // the screen size (`Lines`, `Columns`) to the console.
 std::vector<TConfigMessage> LoadConfiguration(const Estring& path);
+// The same from an open stream (null: nothing to read).
+std::vector<TConfigMessage> LoadConfigurationFrom(std::FILE* file);
 
 // Empties the rule lists and the environment and reads them (and the
 // archiver sections) again from the file, leaving the general options as
 // they are. Rule lines inside "[General Options]" are read too: skipping
 // them would drop those associations at the next save.
 void ReloadConfigurationLists(const Estring& path);
+void ReloadConfigurationListsFrom(std::FILE* file);
+
+// The whole text SaveConfiguration writes, from the settings as they are.
+Estring ConfigurationText();
 
 // "Save Setup" and AutoSave. The caller has already copied the panel state
 // into the panel keys; currentLines is the console's height (used when

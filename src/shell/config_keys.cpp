@@ -151,8 +151,9 @@ void SetColours(const Estring& value) {
             ++p;
         if (!*p) break;
         const int v = ParseConfigInteger(p);
-        // A number that is no attribute byte leaves that class alone.
-        if (v >= 0 && v <= 255) colours[i] = static_cast<uint8_t>(v);
+        // A number that is no attribute byte, or no number at all, leaves
+        // that class alone.
+        if (IsConfigInteger(p) && v >= 0 && v <= 255) colours[i] = static_cast<uint8_t>(v);
         while (*p && *p != ' ' && *p != '\t')
             ++p;
     }
@@ -185,49 +186,56 @@ int ParseConfigInteger(const char* text) {
     return static_cast<int>(v);
 }
 
-void SetConfigValue(const TConfigKey& key, const Estring& value, TOptions& options) {
+bool IsConfigInteger(const char* text) {
+    if (*text == '+' || *text == '-') ++text;
+    return *text >= '0' && *text <= '9';
+}
+
+bool SetConfigValue(const TConfigKey& key, const Estring& value, TOptions& options) {
     const char* v = value.Text();
     switch (key.type) {
     case KeyType::OnOff:
         options.*key.flag = Estring::CompareIgnoreCase(v, "on") == 0;
-        return;
+        return true;
     case KeyType::Text8:
         options.*key.text8 = value;
-        return;
+        return true;
     case KeyType::TextWide:
         (options.*key.wide).FromUtf8(value);
-        return;
+        return true;
     case KeyType::Integer:
+        if (!IsConfigInteger(v)) return false;
         options.*key.number = ParseConfigInteger(v);
-        return;
+        return true;
     case KeyType::Character:
         options.*key.character = v[0];
-        return;
+        return true;
     case KeyType::TimeMode:
         options.*key.number = std::strcmp(v, "24") == 0 ? 24 : 12;
-        return;
+        return true;
     case KeyType::SortName:
         options.*key.number = NameCode(v, kSortNames, 9, kSortName);
-        return;
+        return true;
     case KeyType::StyleName:
         // "tree" is written but reads back as full, like any unknown name.
         options.*key.number = NameCode(v, kStyleNames, 5, kStyleFull);
-        return;
+        return true;
     case KeyType::TypeName:
         options.*key.number = NameCode(v, kTypeNames, 2, kTypeFiles);
-        return;
+        return true;
     case KeyType::WidthName:
         options.*key.number = NameCode(v, kWidthNames, 3, kWidthHalf);
-        return;
+        return true;
     case KeyType::ColourList:
         SetColours(value);
-        return;
+        return true;
     case KeyType::Shadows:
         ShadowsEnabled() = Estring::CompareIgnoreCase(v, "on") == 0;
-        return;
+        return true;
     case KeyType::Ignored:
-        return;
+        return true;
     }
+    return true;
 }
 
 Estring ConfigValueText(const TConfigKey& key, const TOptions& options) {

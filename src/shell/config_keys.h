@@ -41,9 +41,13 @@ std::span<const TConfigKey> ConfigKeys();
 const TConfigKey* FindConfigKey(const char* name);
 
 // Stores the value's text into the settings according to the key's type.
-void SetConfigValue(const TConfigKey& key, const Estring& value, TOptions& options);
+// False, and nothing stored, when an integer key's value holds no digits
+// ("abc", ""): reading it as 0 would turn a typo into "none at all".
+[[nodiscard]] bool SetConfigValue(const TConfigKey& key, const Estring& value, TOptions& options);
 // The value's text as written to the file.
 Estring ConfigValueText(const TConfigKey& key, const TOptions& options);
 
 // The integer rule of the file, clamped to the int range.
 int ParseConfigInteger(const char* text);
+// Whether the text starts with a number by that rule (optional sign, digits).
+[[nodiscard]] bool IsConfigInteger(const char* text);

@@ -3,7 +3,6 @@
 
 #include "console/colours.h"
 #include "foundation/options.h"
-#include "foundation/path_expand.h"
 #include "panels/filter_rule.h"
 #include "shell/config_keys.h"
 
@@ -119,11 +118,33 @@ public:
             KeyLine(line, at);
     }
 
-    void Skipped() { ++m_lineNo; }
+    // A line longer than kConfigMaxLine (its first part in `start`): never
+    // used, always reported, like any other line that cannot be read.
+    void TooLong(const Estring& start) {
+        ++m_lineNo;
+        const Estring line(start.Text(), Trim::Both);
+        int end = line.Length();
+        for (const char separator : {'=', ':'})
+            if (const int at = line.Find(separator); at >= 0 && at < end) end = at;
+        Estring key(line.Left(end).Text(), Trim::Both);
+        if (key.Length() > kLongKeyShown) key = key.Left(kLongKeyShown) + "...";
+        ReportBadDirective(key);
+    }
 
 private:
+    static constexpr int kLongKeyShown = 64;
+
     void Report(Westring text, Westring detail) {
         if (m_messages) m_messages->push_back({std::move(text), std::move(detail)});
+    }
+
+    void ReportBadDirective(const Estring& key) {
+        // Joined rather than formatted: a key may be as long as a line.
+        const Estring text = Estring("Bad directive (") + key + ") in ox.ini, line " +
+                             Estring::FromInteger(m_lineNo);
+        Westring wide;
+        wide.FromUtf8(text);
+        Report(wide, Westring());
     }
 
     void KeyLine(const Estring& line, int at) {
@@ -133,19 +154,15 @@ private:
             SetArchiverField(Options().Archivers[m_section], DefaultArchivers()[m_section], key,
                              value);
         } else if (m_section == kEnvironmentSection) {
-            if (!key.IsEmpty()) Options().Environment.push_back({key, ExpandPath(value)});
+            if (!key.IsEmpty() && !AddEnvironmentVariable(key, value)) ReportBadDirective(key);
         } else if (key.Length() == 2 && (key.At(0) == 'd' || key.At(0) == 'D') &&
                    key.At(1) >= '0' && key.At(1) <= '9') {
             Options().StoredPaths[key.At(1) - '0'].FromUtf8(value);
         } else if (const TConfigKey* k = FindConfigKey(key.Text())) {
-            SetConfigValue(*k, value, Options());
+            // A value of the wrong kind keeps what the key had (its default).
+            if (!SetConfigValue(*k, value, Options())) ReportBadDirective(key);
         } else {
-            // Joined rather than formatted: a key may be as long as a line.
-            const Estring text = Estring("Bad directive (") + key + ") in ox.ini, line " +
-                                 Estring::FromInteger(m_lineNo);
-            Westring wide;
-            wide.FromUtf8(text);
-            Report(wide, Westring());
+            ReportBadDirective(key);
         }
     }
 
@@ -179,19 +196,24 @@ private:
     int m_lineNo = 0;
 };
 
-// Feeds every line of the file to the reader; the open error, or 0.
-int ReadFile(const Estring& path, CConfigReader& reader) {
-    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.Text(), "r"));
-    if (!f) return errno;
+// Feeds every line of the stream to the reader.
+void ReadStream(FILE* f, CConfigReader& reader) {
     Estring line;
     for (;;) {
-        const LineRead r = ReadLine(f.get(), line);
+        const LineRead r = ReadLine(f, line);
         if (r == LineRead::End) break;
         if (r == LineRead::TooLong)
-            reader.Skipped();
+            reader.TooLong(line);
         else
             reader.Line(line);
     }
+}
+
+// The same for a file; the open error, or 0.
+int ReadFile(const Estring& path, CConfigReader& reader) {
+    std::unique_ptr<FILE, FileCloser> f(std::fopen(path.Text(), "r"));
+    if (!f) return errno;
+    ReadStream(f.get(), reader);
     return 0;
 }
 
@@ -233,10 +255,33 @@ std::vector<TConfigMessage> LoadConfiguration(const Estring& path) {
     return messages;
 }
 
-void ReloadConfigurationLists(const Estring& path) {
+std::vector<TConfigMessage> LoadConfigurationFrom(std::FILE* file) {
+    ResetConfiguration();
+    std::vector<TConfigMessage> messages;
+    CConfigReader reader(false, &messages);
+    if (file) ReadStream(file, reader);
+    ApplyChecks(Options());
+    return messages;
+}
+
+namespace {
+
+void ClearLists() {
     for (TFilterRuleList& list : AllRuleLists())
         list.clear();
     Options().Environment.clear();
+}
+
+} // namespace
+
+void ReloadConfigurationLists(const Estring& path) {
+    ClearLists();
     CConfigReader reader(true, nullptr);
     (void)ReadFile(path, reader);
+}
+
+void ReloadConfigurationListsFrom(std::FILE* file) {
+    ClearLists();
+    CConfigReader reader(true, nullptr);
+    if (file) ReadStream(file, reader);
 }

@@ -2,14 +2,13 @@
 #include "shell/config.h"
 
 #include "foundation/options.h"
+#include "foundation/replace_file.h"
+#include "foundation/text_convert.h"
 #include "panels/filter_rule.h"
 #include "shell/config_keys.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -45,7 +44,9 @@ private:
     bool m_open = false;
 };
 
-Estring BuildText() {
+} // namespace
+
+Estring ConfigurationText() {
     CIniText ini;
     for (int s = 0; s < kRuleSectionCount; ++s) {
         ini.Section(kRuleHeaders[s]);
@@ -77,42 +78,16 @@ Estring BuildText() {
     return ini.Text();
 }
 
-// Writes all of text to fd; 0 or errno.
-int WriteAll(int fd, const Estring& text) {
-    const char* p = text.Text();
-    size_t left = static_cast<size_t>(text.Length());
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return ::fsync(fd) == 0 ? 0 : errno;
-}
-
-} // namespace
-
 int SaveConfiguration(const Estring& path, int currentLines) {
     ReloadConfigurationLists(path);
     if (Options().Lines != 0 && currentLines > 0) Options().Lines = currentLines;
     if (path.Length() < 3) return EINVAL;
     const Estring dir = path.DirPart();
     if (!dir.IsEmpty()) ::mkdir(dir.Text(), 0700); // usually there already
-    const Estring temp = path.DropLast(3) + "!!!";
-    // A leftover from an interrupted save is ours to replace; O_EXCL then
-    // makes sure nothing planted at that name is followed.
-    ::unlink(temp.Text());
-    const int fd = ::open(temp.Text(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    struct stat old {};
-    if (::stat(path.Text(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    int error = WriteAll(fd, BuildText());
-    if (::close(fd) != 0 && error == 0) error = errno;
-    // rename replaces the old file in one step: there is no moment without one.
-    if (error == 0 && ::rename(temp.Text(), path.Text()) != 0) error = errno;
-    if (error != 0) ::unlink(temp.Text());
-    return error;
+    // The temporary file is the name with its last three characters
+    // replaced by "!!!", beside the file.
+    TReplaceOptions options;
+    const Estring name = path.NamePart();
+    if (name.Length() >= 3) options.tempName = name.DropLast(3) + "!!!";
+    return ReplaceFileContents(path, ToStdString(ConfigurationText()), options);
 }

@@ -104,6 +104,10 @@ bool CFilePanel::OpenCurrent() {
 
 void CFilePanel::Reread() {
     m_panel.Reread();
+    ModelReread();
+}
+
+void CFilePanel::ModelReread() {
     m_view.SetListing(m_listing);
     // Panel reads merge into the tree: show it afresh.
     if (m_tree) {

@@ -66,6 +66,8 @@ public:
     // stays as it was.
     bool EnterArchive();
     void Reread();
+    // The model was re-read by a command: the view and the tree follow.
+    void ModelReread();
     // The local directory nearest to what the panel shows (the directory
     // holding an archive that is shown): what the tree, stored paths,
     // the info view and the -x script work with.

@@ -40,9 +40,11 @@ CMainLoop::CMainLoop(CConsole& console, Estring configFile)
     m_menu.SetCheckedHook(OptionItemChecked);
     m_console.Scrollback().SetRecording(Options().ConsoleScrollback);
     m_console.SetIdleHook([this] { m_clock.Tick(); });
+    SetUpCommandHooks(this);
 }
 
 CMainLoop::~CMainLoop() {
+    SetUpCommandHooks(nullptr);
     m_console.SetIdleHook({});
 }
 
@@ -141,6 +143,8 @@ void CMainLoop::Dispatch(TKeyCode code, const TMouseRecord& mouse) {
         if (r != PanelKeyResult::NotHandled) return;
     }
     if (DispatchTreeKey(code, mouse)) return;
+    // A command line with text takes its editing keys first.
+    if (!m_commandLine.Empty() && m_commandLine.HandleKey(code)) return;
     if (const TCommand* command = m_commands.Find(code)) {
         (*command)(TCommandCall{*this, code, mouse});
         return;
@@ -156,6 +160,10 @@ void CMainLoop::Dispatch(TKeyCode code, const TMouseRecord& mouse) {
         TypeCharacter(code, mouse);
         return;
     }
+    PanelKey(code, mouse);
+}
+
+void CMainLoop::PanelKey(TKeyCode code, const TMouseRecord& mouse) {
     if (ActiveTakesKeys() && Active().HandleKey(code, mouse.modifiers) == PanelKeyResult::Open)
         Dispatch(ShellCode::OpenEntry, TMouseRecord{});
 }
@@ -175,8 +183,13 @@ bool CMainLoop::DispatchTreeKey(TKeyCode code, const TMouseRecord& mouse) {
 }
 
 void CMainLoop::TypeCharacter(TKeyCode code, const TMouseRecord& mouse) {
-    // The command line takes plain typing once it exists; the panel's quick
-    // search takes Alt letters (and every letter while it runs).
+    // The command line takes plain typing; the panel's quick search takes
+    // Alt letters (and every letter while it runs).
+    if (code >= 0x20 && code != 0x7F && !(mouse.modifiers & Mod::Alt)) {
+        const wchar_t ch = static_cast<wchar_t>(code);
+        m_commandLine.Insert(std::wstring_view(&ch, 1));
+        return;
+    }
     if (!ActiveTakesKeys()) return;
     (void)Active().HandleKey(code, mouse.modifiers);
 }

@@ -13,6 +13,7 @@
 
 #include "console/console.h"
 #include "console/output_screen.h"
+#include "exec/command_line_edit.h"
 #include "foundation/estring.h"
 #include "shell/clock.h"
 #include "shell/command_table.h"
@@ -73,6 +74,10 @@ public:
     // Trees shown in a panel follow the other panel's directory.
     void FollowTrees();
     void RereadBoth();
+    // The text typed on the command line.
+    CCommandLineEdit& CommandLine() { return m_commandLine; }
+    // A key for the active panel's own handling (after the command table).
+    void PanelKey(TKeyCode code, const TMouseRecord& mouse);
     CPullDownMenu& Menu() { return m_menu; }
     CKeyBar& KeyBar() { return m_keyBar; }
     const Estring& ConfigFile() const { return m_configFile; }
@@ -112,6 +117,7 @@ private:
     bool m_redrawAll = true;
     bool m_panelsHidden = false;
     COutputScreen m_output;
+    CCommandLineEdit m_commandLine;
     CCommandTable m_commands;
     CKeyBar m_keyBar;
     CClock m_clock;

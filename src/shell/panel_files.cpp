@@ -2,12 +2,7 @@
 
 #include "shell/main_loop.h"
 
-Westring PathIn(const Westring& directory, const wchar_t* name) {
-    Westring path = directory;
-    if (path.IsEmpty() || path.Last() != L'/') path.Append(L'/');
-    path.Append(name);
-    return path;
-}
+#include "panels/location.h"
 
 bool IsFileEntry(const entry* e) {
     return e && !e->IsDirectory() && !e->IsParent();
@@ -17,7 +12,12 @@ bool CurrentFile(CMainLoop& shell, Westring& path) {
     if (!shell.ActiveTakesKeys()) return false;
     CPanel& panel = shell.Active().Model();
     const entry* e = panel.At(panel.Cursor());
-    if (!IsFileEntry(e)) return false;
-    path = PathIn(panel.Directory(), e->name);
+    if (!IsFileEntry(e) || !IsLocal(panel.Location())) return false;
+    path = ChildPath(panel.Directory(), e->name);
     return true;
+}
+
+Westring TypedPath(CMainLoop& shell, const Westring& name) {
+    if (name.At(0) == L'/') return name;
+    return ChildPath(NearestLocalDirectory(shell.Active().Model().Location()), name);
 }

@@ -115,10 +115,14 @@ void CMainLoop::DrawCommandLine() {
     const int columns = m_console.Columns();
     if (static_cast<int>(prompt.size()) > columns / 2)
         prompt = L"..." + prompt.substr(prompt.size() - static_cast<size_t>(columns / 2 - 3));
-    prompt.resize(static_cast<size_t>(columns), L' ');
-    m_console.WriteString(0, line, prompt, ColourOf(ColourClass::CommandLine));
-    const int end = static_cast<int>(prompt.find_last_not_of(L' ')) + 1;
-    m_console.SetCursorPos(std::min(end, columns - 1), line);
+    // The typed text follows the prompt, scrolled so the cursor shows.
+    const int promptWidth = static_cast<int>(prompt.size());
+    int first = 0, cursorCell = 0;
+    m_commandLine.View(std::max(1, columns - promptWidth - 1), first, cursorCell);
+    std::wstring text = prompt + m_commandLine.Text().substr(static_cast<size_t>(first));
+    text.resize(static_cast<size_t>(columns), L' ');
+    m_console.WriteString(0, line, text, ColourOf(ColourClass::CommandLine));
+    m_console.SetCursorPos(std::min(promptWidth + cursorCell, columns - 1), line);
     PlaceCursor();
 }
 

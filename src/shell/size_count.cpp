@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "dialogs/path_shorten.h"
+#include "foundation/text_convert.h"
 #include "panels/dir_sizes.h"
 
 namespace {
@@ -11,39 +12,22 @@ constexpr int kPathWidth = kWidth - 6;
 // Right of "Calculating directory sizes:" ("12345 / 12345" fits).
 constexpr int kCountWidth = 14;
 
-std::u32string Wide(const Westring& text) {
-    std::u32string out;
-    out.reserve(static_cast<size_t>(text.Length()));
-    for (int i = 0; i < text.Length(); ++i)
-        out.push_back(static_cast<char32_t>(text.At(i)));
-    return out;
-}
-
 } // namespace
 
 CSizeCountProgress::CSizeCountProgress(int directories, TProgressTiming timing)
     : ProgressIndicatorThread(timing), m_total(directories),
-      m_start(std::chrono::steady_clock::now()), m_quiet(timing.quiet) {
-    BreakState idle = BreakState::Idle;
-    m_armedBreak = BreakRequest().compare_exchange_strong(idle, BreakState::Armed);
+      m_cancel(Console(), [this] { return QuietPeriodOver(); }) {
     Start();
 }
 
 CSizeCountProgress::~CSizeCountProgress() {
     Stop();
-    if (m_armedBreak) BreakRequest().store(BreakState::Idle);
 }
 
 void CSizeCountProgress::Measuring(const Westring& path, int index) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_path = Wide(path);
+    m_path = ToU32(path);
     m_index = index;
-}
-
-bool CSizeCountProgress::StopRequested() {
-    if (BreakRequest().load() == BreakState::Requested) return true;
-    if (std::chrono::steady_clock::now() - m_start < m_quiet) return false;
-    return Console().IsEscapePending();
 }
 
 void CSizeCountProgress::Update() {
@@ -72,14 +56,14 @@ TSizeCountResult CountDirectorySizes(const std::vector<Westring>& paths, IPanelT
     TSizeCountResult result;
     if (paths.empty()) return result;
     CSizeCountProgress progress(static_cast<int>(paths.size()), timing);
-    auto stop = [&progress] { return progress.StopRequested(); };
+    ICancelCheck& cancel = progress.Cancel();
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (stop()) {
+        if (cancel.Cancelled()) {
             result.stopped = true;
             break;
         }
         progress.Measuring(paths[i], static_cast<int>(i));
-        const int rc = MeasureDirectory(paths[i], tree, stop);
+        const int rc = MeasureDirectory(paths[i], tree, cancel);
         if (rc == -1) {
             result.stopped = true;
             break;

@@ -11,7 +11,6 @@
 #include "foundation/westring.h"
 #include "panels/panel_hooks.h"
 
-#include <chrono>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -27,16 +26,14 @@ public:
     // The directory now being measured (the index-th of the list, from 0).
     void Measuring(const Westring& path, int index);
     // Esc once the quiet period is over, or the Break key.
-    [[nodiscard]] bool StopRequested();
+    ICancelCheck& Cancel() { return m_cancel; }
 
 private:
     std::mutex m_mutex; // guards m_path and m_index against the worker
     std::u32string m_path;
     int m_index = 0;
     const int m_total;
-    const std::chrono::steady_clock::time_point m_start;
-    const std::chrono::milliseconds m_quiet;
-    bool m_armedBreak = false; // we armed it, so we disarm it
+    CCancelGuard m_cancel;
 };
 
 struct TSizeCountResult {

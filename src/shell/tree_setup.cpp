@@ -1,8 +1,10 @@
 #include "shell/tree_setup.h"
 
+#include "console/cancel_guard.h"
 #include "console/colours.h"
 #include "console/win.h"
 #include "dialogs/message_box.h"
+#include "foundation/options.h"
 #include "panels/tree_file.h"
 #include "panels/tree_scan.h"
 
@@ -14,14 +16,6 @@ namespace {
 // The count is redrawn every so many directories: drawing each one would
 // cost more than reading it.
 constexpr int kRedrawEvery = 64;
-
-bool CancelRequested(CConsole& console) {
-    if (BreakRequest().load() == BreakState::Requested) {
-        BreakRequest().store(BreakState::Idle);
-        return true;
-    }
-    return console.IsEscapePending();
-}
 
 } // namespace
 
@@ -40,7 +34,7 @@ CTree& CTreeSetup::ShownTree() {
     return Tree();
 }
 
-void CTreeSetup::Scan() {
+void CTreeSetup::Scan(const Estring& top, const std::function<void(int)>& observe) {
     m_checked = true;
     CTree& tree = Tree();
     {
@@ -52,10 +46,15 @@ void CTreeSetup::Scan() {
             window.WriteText(2, 1, text, colour);
         };
         show(0);
-        (void)ScanTree(tree, [&](int count) {
-            if (count % kRedrawEvery == 0) show(count);
-            return !CancelRequested(m_console);
-        });
+        // Esc or the Break key stops the scan; what was found stays.
+        CCancelGuard cancel(m_console);
+        (void)ScanTree(
+            tree, TTreeSettings::FromOptions(Options()),
+            [&](int count) {
+                if (count % kRedrawEvery == 0) show(count);
+                if (observe) observe(count);
+            },
+            cancel, top);
     }
     Save();
 }

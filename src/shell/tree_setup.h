@@ -10,6 +10,8 @@
 #include "panels/tree.h"
 #include "panels/tree_link.h"
 
+#include <functional>
+
 class CTreeSetup {
 public:
     explicit CTreeSetup(CConsole& console);
@@ -18,8 +20,9 @@ public:
     // The tree, loaded; when the data file did not exist the first call
     // scans the file system (Esc or Break stops the scan early).
     CTree& ShownTree();
-    // Rebuilds the tree from the file system now and saves it.
-    void Scan();
+    // Rebuilds the tree from the file system now and saves it. `top` and
+    // `observe` (called after each directory with the count) are for tests.
+    void Scan(const Estring& top = "/", const std::function<void(int)>& observe = {});
     // Writes the tree data file; a failure is shown as
     // "Error writing tree data file:" with the system's error text.
     void Save();

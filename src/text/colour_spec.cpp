@@ -16,9 +16,9 @@ std::u32string Normalised(std::u32string_view text) {
 
 int ColourIndex(const std::u32string& name) {
     static constexpr const char32_t* kNames[16] = {
-        U"black",    U"blue",      U"green",      U"cyan",      U"red",       U"magenta",
-        U"brown",    U"lightgray", U"darkgray",   U"lightblue", U"lightgreen", U"lightcyan",
-        U"lightred", U"lightmagenta", U"yellow", U"white"};
+        U"black",    U"blue",         U"green",    U"cyan",      U"red",        U"magenta",
+        U"brown",    U"lightgray",    U"darkgray", U"lightblue", U"lightgreen", U"lightcyan",
+        U"lightred", U"lightmagenta", U"yellow",   U"white"};
     for (int i = 0; i < 16; ++i)
         if (name == kNames[i]) return i;
     if (name == U"lightgrey" || name == U"gray" || name == U"grey") return 7;
@@ -70,7 +70,8 @@ bool ParseColourSpec(std::u32string_view text, TColourSpec& out) {
     for (char32_t c : text)
         lower.push_back(static_cast<char32_t>(CaseLower(static_cast<wchar_t>(c))));
     const size_t on = lower.find(U" on ");
-    const int fg = ColourIndex(Normalised(on == std::u32string::npos ? lower : lower.substr(0, on)));
+    const int fg =
+        ColourIndex(Normalised(on == std::u32string::npos ? lower : lower.substr(0, on)));
     if (fg < 0) return false;
     if (on == std::u32string::npos) {
         out.value = static_cast<uint8_t>(fg);

@@ -8,8 +8,8 @@ constexpr size_t kTestLimit = 32768;
 
 // The marks in the order they are tried: UTF-32 LE before UTF-16 LE, whose
 // mark is its prefix.
-constexpr TextFormat kMarkOrder[] = {TextFormat::Utf32LE, TextFormat::Utf32BE,
-                                     TextFormat::Utf16LE, TextFormat::Utf16BE, TextFormat::Utf8};
+constexpr TextFormat kMarkOrder[] = {TextFormat::Utf32LE, TextFormat::Utf32BE, TextFormat::Utf16LE,
+                                     TextFormat::Utf16BE, TextFormat::Utf8};
 
 enum class Utf8Verdict { Plain, Utf8, NotUtf8 };
 
@@ -75,9 +75,8 @@ bool Implausible16(uint32_t u) {
         uint32_t from, to;
     };
     static constexpr TRange kRanges[] = {
-        {0xE000, 0xF8FF}, {0x07FB, 0x0900}, {0x1A20, 0x1AFF}, {0x1C80, 0x1CFF},
-        {0x2B55, 0x2BFF}, {0xA698, 0xA6FF}, {0xA78D, 0xA7FA}, {0xA960, 0xA9FF},
-        {0xAA60, 0xABFF}, {0xD7A4, 0xD7FF},
+        {0xE000, 0xF8FF}, {0x07FB, 0x0900}, {0x1A20, 0x1AFF}, {0x1C80, 0x1CFF}, {0x2B55, 0x2BFF},
+        {0xA698, 0xA6FF}, {0xA78D, 0xA7FA}, {0xA960, 0xA9FF}, {0xAA60, 0xABFF}, {0xD7A4, 0xD7FF},
     };
     if (u == 0) return true;
     for (const TRange& r : kRanges)
@@ -95,8 +94,8 @@ TextFormat TestUtf16(const uint8_t* p, size_t size, bool* found) {
         for (int o = 0; o < 2; ++o) {
             TState& s = order[o];
             if (!s.possible) continue;
-            const uint32_t u = o == 1 ? (uint32_t(p[i]) << 8 | p[i + 1])
-                                      : (uint32_t(p[i + 1]) << 8 | p[i]);
+            const uint32_t u =
+                o == 1 ? (uint32_t(p[i]) << 8 | p[i + 1]) : (uint32_t(p[i + 1]) << 8 | p[i]);
             const bool high = u >= 0xD800 && u <= 0xDBFF;
             const bool low = u >= 0xDC00 && u <= 0xDFFF;
             if (s.highPending != low || Implausible16(u)) {

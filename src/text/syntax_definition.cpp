@@ -39,15 +39,22 @@ void CSyntaxDefinition::Clear() {
     m_blockStartsWide.clear();
     m_changeStarts.clear();
     m_changeStartsWide.clear();
+    m_blockContext.clear();
     m_stack.clear();
 }
 
 namespace {
 
-template <class T> void ComputeAdmits(T& e, const std::vector<const std::u32string*>& contexts) {
-    e.admits.resize(contexts.size());
-    for (size_t i = 0; i < contexts.size(); ++i)
-        e.admits[i] = e.context.Admits(contexts[i]);
+// Context 0 is the default state, 1 any unnamed block, then the names.
+template <class T>
+void ComputeAdmits(T& e, const std::map<std::u32string, int>& byName, size_t contexts) {
+    const bool everywhere = e.context.Everywhere();
+    e.admits.assign(contexts, everywhere);
+    e.admits[0] = everywhere || e.context.InDefault();
+    for (const std::u32string& name : e.context.Names()) {
+        const auto it = byName.find(name);
+        if (it != byName.end()) e.admits[static_cast<size_t>(it->second)] = true;
+    }
 }
 
 // For each first character below 256 the elements that can start with it
@@ -69,26 +76,30 @@ void StartTable(const std::vector<std::unique_ptr<E>>& elements,
 } // namespace
 
 void CSyntaxDefinition::Finish() {
-    // Element ids are 16-bit: a definition larger than that keeps its first
-    // blocks only.
-    if (m_blocks.size() > 0xFFFF) m_blocks.resize(0xFFFF);
-    if (m_changes.size() > 0xFFFF) m_changes.resize(0xFFFF);
-    std::vector<const std::u32string*> contexts;
-    contexts.push_back(nullptr);
-    for (const auto& b : m_blocks)
-        contexts.push_back(&b->name);
+    // Elements are admitted by the name of the open block only: one context
+    // per distinct name, one for every unnamed block, one for none.
+    std::map<std::u32string, int> byName;
+    size_t contexts = 2;
+    m_blockContext.assign(m_blocks.size(), 1);
+    for (size_t i = 0; i < m_blocks.size(); ++i) {
+        const std::u32string& name = m_blocks[i]->name;
+        if (name.empty()) continue;
+        const auto it = byName.emplace(name, static_cast<int>(contexts)).first;
+        if (it->second == static_cast<int>(contexts)) ++contexts;
+        m_blockContext[i] = it->second;
+    }
     for (auto& e : m_blocks)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     for (auto& e : m_changes)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     for (auto& e : m_wordChars)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     for (auto& e : m_wordLists)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     for (auto& e : m_symbolLists)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     for (auto& e : m_numbers)
-        ComputeAdmits(*e, contexts);
+        ComputeAdmits(*e, byName, contexts);
     StartTable(m_blocks, m_blockStarts, m_blockStartsWide);
     StartTable(m_changes, m_changeStarts, m_changeStartsWide);
     ResolveColours();

@@ -31,6 +31,9 @@ using TSyntaxState = std::vector<uint16_t>;
 
 // Deepest nesting kept; a block opened deeper is coloured but not entered.
 inline constexpr size_t kSyntaxMaxDepth = 64;
+// Elements of one kind kept from a definition (the rest are ignored), so
+// that no file, however large or self-including, costs without bound.
+inline constexpr size_t kSyntaxMaxElements = 4096;
 
 class CSyntaxDefinition {
 public:
@@ -75,7 +78,9 @@ private:
 
     void Finish();
     void ResolveColours();
-    int ContextId() const { return m_stack.empty() ? 0 : 1 + m_stack.back(); }
+    // The context an element is admitted in: 0 the default state, 1 inside
+    // a block without a name, then one per state name.
+    int ContextId() const { return m_stack.empty() ? 0 : m_blockContext[m_stack.back()]; }
     const CWordChars* WordSet(int context) const;
     void Push(size_t block);
     void EndOfLine();
@@ -99,6 +104,7 @@ private:
     std::vector<uint16_t> m_blockStartsWide;
     std::vector<std::vector<uint16_t>> m_changeStarts;
     std::vector<uint16_t> m_changeStartsWide;
+    std::vector<int> m_blockContext; // by block
     CWordChars m_fallbackWords;
     TSyntaxState m_stack;
 };

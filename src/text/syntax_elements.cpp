@@ -6,6 +6,14 @@ char32_t SyntaxUpper(char32_t c) {
     return static_cast<char32_t>(CaseUpper(static_cast<wchar_t>(c)));
 }
 
+std::u32string_view TrimBlanks(std::u32string_view t) {
+    while (!t.empty() && (t.front() == U' ' || t.front() == U'\t'))
+        t.remove_prefix(1);
+    while (!t.empty() && (t.back() == U' ' || t.back() == U'\t'))
+        t.remove_suffix(1);
+    return t;
+}
+
 std::u32string SyntaxUpper(std::u32string_view text) {
     std::u32string out(text);
     for (char32_t& c : out)
@@ -42,14 +50,6 @@ std::u32string Unescape(std::u32string_view field) {
     return out;
 }
 
-std::u32string_view TrimBlanks(std::u32string_view t) {
-    while (!t.empty() && (t.front() == U' ' || t.front() == U'\t'))
-        t.remove_prefix(1);
-    while (!t.empty() && (t.back() == U' ' || t.back() == U'\t'))
-        t.remove_suffix(1);
-    return t;
-}
-
 } // namespace
 
 void CSyntaxContext::Parse(std::u32string_view list, bool hasList) {
@@ -81,15 +81,6 @@ void CSyntaxContext::Parse(std::u32string_view list, bool hasList) {
         else
             m_names.push_back(SyntaxUpper(name));
     }
-}
-
-bool CSyntaxContext::Admits(const std::u32string* state) const {
-    if (m_everywhere) return true;
-    if (!state) return m_inDefault;
-    if (state->empty()) return false;
-    for (const std::u32string& n : m_names)
-        if (n == *state) return true;
-    return false;
 }
 
 bool CSyntaxElement::At(const char32_t* text, size_t pos, size_t n,

@@ -22,10 +22,10 @@ public:
     // The text between the parentheses of a key; hasList false when the key
     // had none (the element then applies in the default state only).
     void Parse(std::u32string_view list, bool hasList);
-    // state: the name of the current state (the open block's), null in the
-    // default state.
-    bool Admits(const std::u32string* state) const;
     const std::u32string& Text() const { return m_text; }
+    bool InDefault() const { return m_inDefault; }
+    bool Everywhere() const { return m_everywhere; }
+    const std::vector<std::u32string>& Names() const { return m_names; }
 
 private:
     bool m_inDefault = true;
@@ -57,7 +57,7 @@ public:
     TSyntaxOptions options;
     std::u32string colourClass;
     uint8_t attr = 7;
-    std::u32string name; // named states only; upper-cased
+    std::u32string name;      // named states only; upper-cased
     std::vector<bool> admits; // by context id (0 default, 1 + block index)
 
     // Whether the end of a line closes it.
@@ -155,3 +155,5 @@ struct SyntaxNumber {
 // Upper case through the program's case table.
 char32_t SyntaxUpper(char32_t c);
 std::u32string SyntaxUpper(std::u32string_view text);
+// Without blanks and tabs at either end.
+std::u32string_view TrimBlanks(std::u32string_view text);

@@ -20,14 +20,7 @@ constexpr size_t kMaxLineChars = 1024;
 constexpr size_t kMaxJoinedChars = 65536;
 constexpr int kMaxIncludeDepth = 16;
 constexpr int kMaxIncludedFiles = 256;
-
-std::u32string_view TrimBlanks(std::u32string_view t) {
-    while (!t.empty() && (t.front() == U' ' || t.front() == U'\t'))
-        t.remove_prefix(1);
-    while (!t.empty() && (t.back() == U' ' || t.back() == U'\t'))
-        t.remove_suffix(1);
-    return t;
-}
+constexpr size_t kMaxTotalBytes = 16u << 20;
 
 // Cuts t at its first c: before, after; false (all in before) when absent.
 bool SplitFirst(std::u32string_view t, char32_t c, std::u32string_view& before,
@@ -100,8 +93,12 @@ public:
         ++m_files;
         std::string contents;
         if (!m_reader(path, contents)) return false;
+        // Includes read over and over stop at a total size.
+        if (contents.size() > kMaxTotalBytes - m_bytes) contents.resize(kMaxTotalBytes - m_bytes);
+        m_bytes += contents.size();
         const size_t slash = path.rfind('/');
-        const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+        const std::string dir =
+            slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
         std::u32string joined;
         bool joining = false;
         size_t start = 0;
@@ -202,7 +199,8 @@ private:
             if (close == std::u32string_view::npos || close < open) close = part.size();
             k.states = part.substr(open + 1, close - open - 1);
             k.hasStates = true;
-            std::u32string_view after = close < part.size() ? part.substr(close + 1) : std::u32string_view();
+            std::u32string_view after =
+                close < part.size() ? part.substr(close + 1) : std::u32string_view();
             after = TrimBlanks(after);
             if (!after.empty() && after.front() == U'/') options = after.substr(1);
         } else {
@@ -234,7 +232,17 @@ private:
         e.colourClass = std::u32string(TrimBlanks(colourClass));
     }
 
+    bool Full() const {
+        return m_def.m_blocks.size() >= kSyntaxMaxElements ||
+               m_def.m_changes.size() >= kSyntaxMaxElements ||
+               m_def.m_wordLists.size() >= kSyntaxMaxElements ||
+               m_def.m_symbolLists.size() >= kSyntaxMaxElements ||
+               m_def.m_numbers.size() >= kSyntaxMaxElements ||
+               m_def.m_wordChars.size() >= kSyntaxMaxElements;
+    }
+
     void ElementLine(std::u32string_view text) {
+        if (Full()) return;
         std::u32string_view keyPart, rest;
         if (!SplitFirst(text, U':', keyPart, rest)) return;
         const TKeyPart k = ParseKeyPart(keyPart);
@@ -363,6 +371,7 @@ private:
     EntryPtr m_entry;
     Section m_section = Section::None;
     int m_files = 0;
+    size_t m_bytes = 0;
 };
 
 namespace {

@@ -216,7 +216,7 @@ std::string EncodeText(std::u32string_view text, const TTextEncoding& encoding) 
 std::string EncodeTerminator(std::string_view terminator, const TTextEncoding& encoding) {
     std::string out;
     for (char b : terminator)
-        PutUnit(static_cast<uint8_t>(b), UnitWidth(encoding.format),
-                IsBigEndian(encoding.format), out);
+        PutUnit(static_cast<uint8_t>(b), UnitWidth(encoding.format), IsBigEndian(encoding.format),
+                out);
     return out;
 }

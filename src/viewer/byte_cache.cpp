@@ -20,9 +20,9 @@ CByteCache::TBlock& CByteCache::Load(int64_t index) {
         if (b.used < m_blocks[static_cast<size_t>(victim)].used) victim = i;
     }
     TBlock& b = m_blocks[static_cast<size_t>(victim)];
-    if (b.data.empty()) b.data.resize(kBlockSize);
+    if (!b.data) b.data.reset(new uint8_t[kBlockSize]);
     b.index = index;
-    b.fill = m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.data(), kBlockSize);
+    b.fill = m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.get(), kBlockSize);
     b.used = ++m_clock;
     m_last = victim;
     return b;
@@ -34,13 +34,15 @@ std::pair<const uint8_t*, size_t> CByteCache::Span(int64_t pos) {
     const size_t offset = static_cast<size_t>(pos % static_cast<int64_t>(kBlockSize));
     TBlock& b = Load(index);
     // A block read before the file grew holds less than there is now.
-    if (b.fill < kBlockSize && index * static_cast<int64_t>(kBlockSize) + static_cast<int64_t>(b.fill) < Size())
-        b.fill = m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.data(), kBlockSize);
+    if (b.fill < kBlockSize &&
+        index * static_cast<int64_t>(kBlockSize) + static_cast<int64_t>(b.fill) < Size())
+        b.fill =
+            m_source.ReadAt(index * static_cast<int64_t>(kBlockSize), b.data.get(), kBlockSize);
     if (offset >= b.fill) return {nullptr, 0};
-    const size_t end = static_cast<size_t>(
-        std::min<int64_t>(static_cast<int64_t>(b.fill), Size() - index * static_cast<int64_t>(kBlockSize)));
+    const size_t end = static_cast<size_t>(std::min<int64_t>(
+        static_cast<int64_t>(b.fill), Size() - index * static_cast<int64_t>(kBlockSize)));
     if (offset >= end) return {nullptr, 0};
-    return {b.data.data() + offset, end - offset};
+    return {b.data.get() + offset, end - offset};
 }
 
 std::pair<const uint8_t*, size_t> CByteCache::SpanBefore(int64_t pos) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -40,7 +41,7 @@ private:
         int64_t index = -1;
         size_t fill = 0;
         uint64_t used = 0;
-        std::vector<uint8_t> data;
+        std::unique_ptr<uint8_t[]> data; // kBlockSize bytes, not cleared
     };
     TBlock& Load(int64_t index);
 

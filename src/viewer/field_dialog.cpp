@@ -17,7 +17,7 @@ bool AskField(const char* title, const char* prompt, int fieldWidth, int maxLeng
     dialog.SetTitle(-1, title);
     dialog.Add<StaticText>(2, 1, std::string_view(prompt));
     dialog.Add<StringField>(2 + promptWidth, 1, Group::Start, &value, fieldWidth, maxLength,
-                            FieldHistory(history));
+                            history >= 0 ? FieldHistory(history) : nullptr);
     if (extra) dialog.Add<StaticText>(2 + promptWidth, 2, std::string_view(note));
     const int buttons = (width - 2 - 18) / 2;
     dialog.Add<PushButton>(buttons, 3 + extra, Group::Start, 13, "_OK");
@@ -25,7 +25,7 @@ bool AskField(const char* title, const char* prompt, int fieldWidth, int maxLeng
     dialog.SetFocusTo(1);
     if (dialog.Run() != 13) return false;
     dialog.StoreAll();
-    if (!value.IsEmpty()) Histories().AddField(value, history, true);
+    if (!value.IsEmpty() && history >= 0) Histories().AddField(value, history, true);
     return true;
 }
 

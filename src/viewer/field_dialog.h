@@ -7,7 +7,8 @@
 
 #include <string>
 
-// False on Esc; a text that is not empty joins the field history.
+// False on Esc; a text that is not empty joins the field history (none
+// when history < 0).
 bool AskField(const char* title, const char* prompt, int fieldWidth, int maxLength, int history,
               Westring& value, const std::string& note = {});
 

@@ -18,9 +18,11 @@
 inline constexpr int64_t kMaxLine = 1048576;
 
 struct TLineFormat {
-    int unit = 1;          // 1, 2 or 4 bytes
+    int unit = 1; // 1, 2 or 4 bytes
     bool bigEndian = false;
     int64_t textStart = 0; // a multiple of unit
+    // The longest piece; a multiple of 4 (smaller only in tests).
+    int64_t maxLine = kMaxLine;
 };
 
 class CLineStepper {
@@ -38,9 +40,6 @@ public:
     // The start of the line (piece) that holds any position x; a position
     // inside a CR LF belongs to the line that pair ends.
     int64_t LineStartOf(int64_t x);
-    // Where the text of the line at p ends (its terminator or the piece's
-    // end); the next line start is NextLineStart(p).
-    int64_t LineEnd(int64_t p);
 
     // The first line-end unit in [from, to), or -1.
     int64_t FindEnd(int64_t from, int64_t to);

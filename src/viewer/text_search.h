@@ -8,6 +8,7 @@
 // memory stays flat; a cancel callback is asked after each piece.
 #pragma once
 
+#include "text/search_settings.h"
 #include "text/text_format.h"
 #include "viewer/byte_source.h"
 
@@ -15,13 +16,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-
-struct TSearchOptions {
-    bool caseSensitive = true;
-    bool reverse = false;
-    bool wholeWord = false;
-    bool hexBytes = false; // the text is hexadecimal byte values
-};
 
 struct TSearchHit {
     int64_t position = -1;
@@ -53,8 +47,8 @@ private:
 
     // Hits inside buf (bytes [base, base + n) of the source) starting in
     // [lo, hi); the first or the last of them.
-    int64_t SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base,
-                        int64_t lo, int64_t hi, bool last, int64_t* length) const;
+    int64_t SearchPiece(IByteSource& source, const uint8_t* buf, size_t n, int64_t base, int64_t lo,
+                        int64_t hi, bool last, int64_t* length) const;
     bool WholeWordAt(IByteSource& source, int64_t start, int64_t end) const;
     char32_t CharBefore(IByteSource& source, int64_t pos) const;
     char32_t CharAt(IByteSource& source, int64_t pos) const;
@@ -64,9 +58,9 @@ private:
     TSearchOptions m_options;
     int64_t m_textStart = 0;
     int m_unit = 1;
-    std::string m_bytes;         // Bytes, FoldedBytes (folded)
-    std::u32string m_chars;      // Decoded (upper-cased when case is ignored)
-    uint8_t m_fold[256] = {};    // FoldedBytes
-    int64_t m_maxLength = 0;     // bytes a hit may span
+    std::string m_bytes;      // Bytes, FoldedBytes (folded)
+    std::u32string m_chars;   // Decoded (upper-cased when case is ignored)
+    uint8_t m_fold[256] = {}; // FoldedBytes
+    int64_t m_maxLength = 0;  // bytes a hit may span
     mutable bool m_cancelled = false;
 };

@@ -9,12 +9,21 @@ void DecodeViewLine(CByteCache& cache, const CTextDecoder& decoder, TViewLine& l
     // At most one character per byte: fill in place, then cut to size.
     line.chars.resize(bytes.size());
     line.offsets.resize(bytes.size() + 1);
-    const bool asciiFast = decoder.Encoding().format == TextFormat::Utf8 ||
-                           decoder.Encoding().format == TextFormat::Detect;
+    const TextFormat format = decoder.Encoding().format;
+    const bool asciiFast = format == TextFormat::Utf8 || format == TextFormat::Detect;
     char32_t* chars = line.chars.data();
     uint32_t* offsets = line.offsets.data();
     size_t count = 0;
     size_t i = 0;
+    if (const CCodePageTable* table = format == TextFormat::CodePage
+                                          ? CCodePageTable::Get(decoder.Encoding().codePage)
+                                          : nullptr) {
+        // One byte, one character: straight through the table.
+        for (; i < bytes.size(); ++i, ++count) {
+            chars[count] = table->ToWide(bytes[i]);
+            offsets[count] = static_cast<uint32_t>(i);
+        }
+    }
     while (i < bytes.size()) {
         if (asciiFast && bytes[i] < 0x80) {
             chars[count] = bytes[i];
@@ -43,13 +52,22 @@ void LayOutRows(TViewLine& line, int width, int tabWidth, bool wrap) {
     line.rows.assign(1, 0);
     if (!wrap || width <= 0) return;
     int column = 0;
-    for (size_t i = 0; i < line.chars.size(); ++i) {
-        const int cells = CharCells(line.chars[i], column, tabWidth);
-        if (column > 0 && column + cells > width) {
+    const size_t n = line.chars.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char32_t c = line.chars[i];
+        if (c != U'\t') {
+            if (column >= width) {
+                line.rows.push_back(static_cast<uint32_t>(i));
+                column = 0;
+            }
+            ++column;
+            continue;
+        }
+        if (column > 0 && column + CharCells(c, column, tabWidth) > width) {
             line.rows.push_back(static_cast<uint32_t>(i));
             column = 0;
         }
-        column += CharCells(line.chars[i], column, tabWidth);
+        column += CharCells(c, column, tabWidth);
     }
 }
 

@@ -28,6 +28,10 @@ int CViewer::TextRows() const {
     return std::max(1, m_console.Lines() - 2);
 }
 
+int CViewer::TabWidth() {
+    return std::max(1, Options().TabWidth);
+}
+
 int CViewer::Width() const {
     return m_console.Columns();
 }
@@ -73,7 +77,8 @@ void CViewer::ApplyTranslation() {
     m_translation = 0;
     if (s.translation >= 0 && s.translationList == Options().TranslateCP.Text()) {
         const std::vector<int> pages = ParseCodePageList(s.translationList);
-        if (s.translation < static_cast<int>(pages.size())) m_translation = pages[static_cast<size_t>(s.translation)];
+        if (s.translation < static_cast<int>(pages.size()))
+            m_translation = pages[static_cast<size_t>(s.translation)];
     }
     LayOutChanged();
 }
@@ -240,15 +245,9 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
             return line;
         }
     auto line = std::make_shared<TViewLine>();
-    line->start = start;
-    line->next = m_stepper->NextLineStart(start);
-    int64_t terminator = 0;
-    line->textEnd = line->next > start && m_stepper->TerminatorBefore(line->next, &terminator) &&
-                            terminator >= start
-                        ? terminator
-                        : line->next;
+    Bound(*line, start);
     DecodeViewLine(m_cache, *m_decoder, *line);
-    LayOutRows(*line, Width(), Options().TabWidth, m_wrap);
+    LayOutRows(*line, Width(), TabWidth(), m_wrap);
     m_lines.push_front(line);
     size_t chars = 0;
     for (size_t i = 0; i < m_lines.size(); ++i) {
@@ -259,6 +258,16 @@ std::shared_ptr<const TViewLine> CViewer::Line(int64_t start) {
         }
     }
     return line;
+}
+
+void CViewer::Bound(TViewLine& line, int64_t start) {
+    line.start = start;
+    line.next = m_stepper->NextLineStart(start);
+    int64_t terminator = 0;
+    line.textEnd = line.next > start && m_stepper->TerminatorBefore(line.next, &terminator) &&
+                           terminator >= start
+                       ? terminator
+                       : line.next;
 }
 
 std::shared_ptr<const TViewLine> CViewer::LineContaining(int64_t pos) {
@@ -289,13 +298,8 @@ TSyntaxState CViewer::SyntaxStateAt(int64_t lineStart) {
     TViewLine scratch;
     std::vector<uint8_t> attrs;
     while (pos < lineStart) {
-        scratch.start = pos;
-        scratch.next = m_stepper->NextLineStart(pos);
+        Bound(scratch, pos);
         if (scratch.next <= pos) break;
-        int64_t terminator = 0;
-        scratch.textEnd = m_stepper->TerminatorBefore(scratch.next, &terminator) && terminator >= pos
-                              ? terminator
-                              : scratch.next;
         DecodeViewLine(m_cache, *m_decoder, scratch);
         attrs.resize(scratch.chars.size());
         m_syntax.SetState(state);

@@ -87,6 +87,8 @@ public:
 
 private:
     int TextRows() const;
+    // The configured tab width (at least 1).
+    static int TabWidth();
     int Width() const;
     void Reset(int64_t startPosition);
     void SetUpEncoding(const TTextEncoding& wanted);
@@ -94,6 +96,8 @@ private:
     // Lines, by line start, decoded and laid out (a few kept).
     std::shared_ptr<const TViewLine> Line(int64_t start);
     std::shared_ptr<const TViewLine> LineContaining(int64_t pos);
+    // The next line start and the end of the text of the line at start.
+    void Bound(TViewLine& line, int64_t start);
     int64_t NextRow(int64_t row);
     int64_t PrevRow(int64_t row);
     int64_t RowStartOf(int64_t pos);

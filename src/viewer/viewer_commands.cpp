@@ -16,6 +16,7 @@
 #include "text/code_page.h"
 #include "text/format_dialog.h"
 #include "viewer/field_dialog.h"
+#include "viewer/text_search.h"
 #include "viewer/viewer_settings.h"
 
 #include <algorithm>
@@ -39,11 +40,11 @@ bool CViewer::CancelRequested() {
 }
 
 void CViewer::AskSearch(bool reverse) {
-    TViewerSettings& s = ViewerSettings();
-    Westring text = ToWestring(s.searchText);
-    bool caseSensitive = s.search.caseSensitive;
-    bool reversed = reverse || s.search.reverse;
-    bool whole = s.search.wholeWord;
+    TSearchSettings& s = SharedSearch();
+    Westring text = ToWestring(s.text);
+    bool caseSensitive = s.options.caseSensitive;
+    bool reversed = reverse || s.options.reverse;
+    bool whole = s.options.wholeWord;
     bool hexBytes = m_hex;
     Dialog dialog(-1, -3, 65, 7);
     dialog.SetTitle(-1, " Search ");
@@ -60,34 +61,34 @@ void CViewer::AskSearch(bool reverse) {
     dialog.StoreAll();
     if (text.IsEmpty()) return;
     Histories().AddField(text, kSearchHistory, true);
-    s.searchText = ToU32(text);
-    s.search.caseSensitive = caseSensitive;
-    s.search.reverse = reversed;
-    s.search.wholeWord = whole;
-    s.search.hexBytes = hexBytes;
+    s.text = ToU32(text);
+    s.options.caseSensitive = caseSensitive;
+    s.options.reverse = reversed;
+    s.options.wholeWord = whole;
+    s.options.hexBytes = hexBytes;
     // A new text is searched from the screen, not from the last hit.
     m_found = -1;
     Search(reversed);
 }
 
 bool CViewer::SearchAgain(bool reverseDirection) {
-    TViewerSettings& s = ViewerSettings();
-    if (s.searchText.empty()) {
+    TSearchSettings& s = SharedSearch();
+    if (s.text.empty()) {
         AskSearch(false);
         return m_found >= 0;
     }
-    if (reverseDirection) s.search.reverse = !s.search.reverse;
-    return Search(s.search.reverse);
+    if (reverseDirection) s.options.reverse = !s.options.reverse;
+    return Search(s.options.reverse);
 }
 
 bool CViewer::Search(bool reverse) {
-    const TViewerSettings& s = ViewerSettings();
-    TSearchOptions options = s.search;
+    const TSearchSettings& s = SharedSearch();
+    TSearchOptions options = s.options;
     options.reverse = reverse;
     const int64_t lowest = m_hex ? 0 : m_stepper->TextStart();
     CTextSearch search;
     TSearchHit hit;
-    if (search.Prepare(s.searchText, ShownEncoding(), options, options.hexBytes ? 0 : lowest)) {
+    if (search.Prepare(s.text, ShownEncoding(), options, options.hexBytes ? 0 : lowest)) {
         int64_t from;
         if (!reverse)
             from = m_found >= 0 ? m_found + m_foundLength : m_top;
@@ -146,7 +147,7 @@ void CViewer::AskGotoOffset() {
 
 void CViewer::AskCodePage() {
     Westring list(Options().TranslateCP.Text());
-    if (!AskField(" Code Page Translation ", "Code Page List:", 12, 64, kGotoHistory, list)) return;
+    if (!AskField(" Code Page Translation ", "Code Page List:", 12, 64, -1, list)) return;
     const std::string text = list.ToUtf8().Text();
     Options().TranslateCP = Estring(text.c_str());
     TViewerSettings& s = ViewerSettings();

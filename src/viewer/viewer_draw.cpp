@@ -37,7 +37,7 @@ void CViewer::DrawText() {
     const uint8_t base = ColourOf(ColourClass::FileViewer);
     const int rows = TextRows();
     const int width = Width();
-    const int tab = std::max(1, Options().TabWidth);
+    const int tab = TabWidth();
     const int64_t size = m_file.Size();
     const bool colour = m_syntax.Active();
     std::vector<TCell> cells(static_cast<size_t>(width));

@@ -123,7 +123,7 @@ void CViewer::ShowHit(int64_t position, int64_t length) {
     size_t index = 0;
     while (index + 1 < line->offsets.size() && line->At(index + 1) <= position)
         ++index;
-    const int column = ColumnOf(*line, index, Options().TabWidth);
+    const int column = ColumnOf(*line, index, TabWidth());
     if (column < m_left || column >= m_left + Width())
         m_left = column < Width() ? 0 : column - Width() / 2;
 }

@@ -1,18 +1,13 @@
 // What the viewers of one run share, kept from one viewer to the next:
-// the last search text and its options (also the editor's, so a search
-// started in one goes on in the other), and which entry of the code page
-// translation list is in use. Wrap is the configuration's ViewerWrap and the
-// list the configuration's TranslateCP.
+// which entry of the code page translation list is in use. The search text
+// and options are SharedSearch() (text/search_settings.h), wrap is the
+// configuration's ViewerWrap and the list the configuration's TranslateCP.
 #pragma once
-
-#include "viewer/text_search.h"
 
 #include <string>
 #include <vector>
 
 struct TViewerSettings {
-    std::u32string searchText;
-    TSearchOptions search;
     // Index into the translation list of the code page in use; -1: off.
     int translation = -1;
     std::string translationList; // the list it was chosen from

@@ -1,6 +1,7 @@
 // The screen dump format, its atomic write, and the key log.
 #include "console/diagnostics.h"
 #include "console_fixture.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,21 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
-
-namespace {
-std::string TempDir() {
-    char tmpl[] = "/tmp/ox-console-XXXXXX";
-    const char* dir = mkdtemp(tmpl);
-    EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
-}
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-} // namespace
 
 TEST(ScreenDump, Format) {
     TConsoleFixture f(4, 2);
@@ -45,33 +31,25 @@ TEST(ScreenDump, Format) {
 
 TEST(ScreenDump, WrittenAtomicallyWithoutLeftovers) {
     TConsoleFixture f(3, 1);
-    const std::string dir = TempDir();
+    TTempDir temp;
+    const std::string dir = temp.Path();
     const std::string path = dir + "/dump";
     ASSERT_TRUE(WriteScreenDump(*f.console, path));
     f.console->WriteString(0, 0, std::u32string_view(U"new"), 7);
     ASSERT_TRUE(WriteScreenDump(*f.console, path));
-    EXPECT_NE(ReadFile(path).find("text\nnew\n"), std::string::npos);
-    int entries = 0;
-    DIR* d = opendir(dir.c_str());
-    while (dirent* e = readdir(d))
-        entries += e->d_name[0] != '.';
-    closedir(d);
-    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+    EXPECT_NE(ReadWholeFile(path).find("text\nnew\n"), std::string::npos);
+    EXPECT_EQ(temp.List(), std::vector<std::string>{"dump"}) << "no temporary file is left behind";
     EXPECT_FALSE(WriteScreenDump(*f.console, dir + "/missing/dump"));
-    unlink(path.c_str());
-    rmdir(dir.c_str());
 }
 
 TEST(KeyLog, EveryReturnedCodeIsAppended) {
-    const std::string dir = TempDir();
-    const std::string path = dir + "/keys.log";
+    TTempDir temp;
+    const std::string path = temp / "keys.log";
     setenv("OX_KEY_LOG", path.c_str(), 1); // read once, at the first logged key
     TConsoleFixture f;
     f.console->HandleKey({0xFFBE, 0, 67, true, 0});
     f.console->HandleKey({'x', 8, 53, true, 0});
     while (f.console->GetKey(nullptr, 0) != 0) {
     }
-    EXPECT_EQ(ReadFile(path), "1003b 0\n1002d 1\n");
-    unlink(path.c_str());
-    rmdir(dir.c_str());
+    EXPECT_EQ(ReadWholeFile(path), "1003b 0\n1002d 1\n");
 }

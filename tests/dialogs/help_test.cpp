@@ -36,7 +36,7 @@ TEST(HelpText, ParsesTopics) {
 TEST(HelpText, TheShippedFileHasTheFixedTopics) {
     CHelpText text;
     ASSERT_TRUE(text.Load(OX_SOURCE_DIR "/data/ox.oxh"));
-    for (int topic : {1, 6, 100, 101, 102, 103, 104})
+    for (int topic : {1, 6, 20, 25, 100, 101, 102, 103, 104})
         EXPECT_NE(text.Topic(topic), nullptr) << "topic " << topic;
     // The help window is 78 columns wide on an 80-column screen: longer
     // lines would be cut.

@@ -2,6 +2,7 @@
 // spinner and the file count.
 #include "dialog_test_support.h"
 #include "dialogs/progress.h"
+#include "foundation/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +120,48 @@ TEST(ProgressThread, DirectoryProgressArmsTheBreakKey) {
     { DirReadProgress progress({std::chrono::hours(1), std::chrono::hours(1)}); }
     EXPECT_EQ(BreakRequest().load(), BreakState::Armed);
     BreakRequest().store(BreakState::Idle);
+}
+
+// A question asked while the progress runs: the window goes away for it (the
+// screen under it comes back) and returns at once when the answer is in.
+TEST(ProgressThread, APauseHidesTheWindowUntilItEnds) {
+    THeadlessScreen screen;
+    const std::string before = screen.Dump();
+    std::atomic<uint64_t> done{1}, total{2};
+    FileReadProgress progress(done, total, U"Copying", {0ms, 5ms});
+    ASSERT_TRUE(WaitUntil([&] { return screen.Find("Copying"); })) << screen.Dump();
+    {
+        auto pause = progress.Pause();
+        EXPECT_TRUE(progress.Paused());
+        EXPECT_EQ(screen.Dump(), before) << "the window is gone while the question is open";
+        { auto nested = progress.Pause(); }
+        EXPECT_TRUE(progress.Paused()) << "pauses nest";
+        EXPECT_EQ(screen.Dump(), before);
+    }
+    EXPECT_FALSE(progress.Paused());
+    EXPECT_TRUE(WaitUntil([&] { return screen.Find("Copying"); })) << "back after the answer";
+}
+
+// The clock of the operation stops during a pause: elapsed time and the
+// quiet period count only the time the operation really worked.
+TEST(ProgressThread, ElapsedTimeLeavesPausesOut) {
+    THeadlessScreen screen;
+    CVirtualClock clock;
+    std::atomic<uint64_t> done{0}, total{0};
+    FileReadProgress progress(done, total, U"Copying", {1000ms, 5ms, &clock});
+    clock.Advance(900ms);
+    EXPECT_EQ(progress.Elapsed(), 900ms);
+    {
+        auto pause = progress.Pause();
+        clock.Advance(std::chrono::minutes(5)); // the user thinks it over
+        EXPECT_EQ(progress.Elapsed(), 900ms);
+    }
+    EXPECT_FALSE(progress.QuietPeriodOver());
+    EXPECT_FALSE(progress.Shown());
+    clock.Advance(150ms);
+    EXPECT_EQ(progress.Elapsed(), 1050ms);
+    EXPECT_TRUE(progress.QuietPeriodOver());
+    EXPECT_TRUE(WaitUntil([&] { return screen.Find("Copying"); })) << screen.Dump();
 }
 
 } // namespace

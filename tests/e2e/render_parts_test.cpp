@@ -1,7 +1,7 @@
 // The painter's display-free parts: splitting a line into attribute runs and
 // carrying pending damage across pixel scrolls.
 #include "console/gtk/attribute_runs.h"
-#include "console/gtk/pending_damage.h"
+#include "console/pending_damage.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -35,8 +35,10 @@ class ScreenDumpTest(unittest.TestCase):
             self.assertNotEqual(d.attr(0, 24), d.attr(1, 24))
             self.assertEqual(d.attr(0, 0), d.attr(39, 0))
             # The window names the active panel's directory (ox starts in HOME).
-            self.assertEqual(s.xdotool("getwindowname", s.window).strip(),
-                             "OX/L: " + os.path.realpath(s.home))
+            # The title reaches the window through the GTK thread: poll for it.
+            title = "OX/L: " + os.path.realpath(s.home)
+            oxe2e.poll("the window title",
+                       lambda: s.xdotool("getwindowname", s.window).strip() == title)
             # No temporary file is left beside the dump.
             self.assertEqual([n for n in os.listdir(os.path.dirname(s.dump_path))
                               if n.startswith("screen.dump.")], [])

@@ -10,6 +10,7 @@
 #include "editor_fixture.h"
 #include "foundation/options.h"
 #include "screen_kit.h"
+#include "text/search_settings.h"
 #include "text/syntax_definition.h"
 #include "viewer/viewer_settings.h"
 
@@ -24,6 +25,7 @@ protected:
         Options() = TOptions{};
         Colours() = kDefaultColours;
         ViewerSettings() = TViewerSettings{};
+        SharedSearch() = TSearchSettings{};
         EditorGlobals() = TEditorGlobals{};
         FileStatuses().Clear();
         FileStatuses().SetFile("");

@@ -126,8 +126,8 @@ TEST_F(EditorScreen, SearchOptionsCaseAndWholeWord) {
     ASSERT_TRUE(Open("a.txt", "catalog\nthe CAT\n"));
     Keys("<F7>cat<Tab><Space><Down><Down><Space><Enter>");
     EXPECT_EQ(Cursor(), (TTextPos{1, 4}));
-    EXPECT_FALSE(ViewerSettings().search.caseSensitive);
-    EXPECT_TRUE(ViewerSettings().search.wholeWord);
+    EXPECT_FALSE(SharedSearch().options.caseSensitive);
+    EXPECT_TRUE(SharedSearch().options.wholeWord);
 }
 
 TEST_F(EditorScreen, ReplaceAllCountsAndUndoTakesBackOne) {
@@ -147,8 +147,8 @@ TEST_F(EditorScreen, ReplaceAsksAtEachHit) {
     EXPECT_TRUE(Showed("[ Replace ]"));
     EXPECT_TRUE(Showed("[ Skip ]"));
     EXPECT_TRUE(Showed("[ All ]"));
-    ViewerSettings().searchText.clear();
-    EditorGlobals().replaceText.clear();
+    SharedSearch().text.clear();
+    SharedSearch().replacement.clear();
     EXPECT_FALSE(Keys("<F8>x<Tab>y<Enter>rs<Esc>"));
     EXPECT_TRUE(Showed("1 replacements"));
     Keys("");

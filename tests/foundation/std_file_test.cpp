@@ -3,6 +3,8 @@
 // without a system call, append, truncation, locks and times.
 #include "foundation/std_file.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,27 +20,13 @@ namespace {
 
 class StdFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ox-stdfile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
+    std::string PathOf(const std::string& name) const { return m_temp / name; }
     Westring WPath(const std::string& name) const { return Westring(PathOf(name).c_str()); }
-    void Put(const std::string& name, const std::string& bytes) const {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-    }
-    std::string Get(const std::string& name) const {
-        std::ifstream in(PathOf(name), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void Put(const std::string& name, const std::string& bytes) const { m_temp.Write(name, bytes); }
+    std::string Get(const std::string& name) const { return m_temp.Read(name); }
     static off_t DescriptorOffset(const StdFile& f) { return lseek(f.Descriptor(), 0, SEEK_CUR); }
 
-    std::string m_dir;
+    TTempDir m_temp;
 };
 
 std::string Pattern(size_t n) {

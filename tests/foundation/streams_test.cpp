@@ -6,7 +6,10 @@
 #include "foundation/gzip_filter.h"
 #include "foundation/xz_filter.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -60,26 +63,11 @@ std::string SampleText(int lines, int seed) {
 
 class StreamsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ox-streams-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
-
+    std::string PathOf(const std::string& name) const { return m_temp / name; }
     std::string Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
+        return m_temp.Write(name, bytes);
     }
-
-    std::string ReadFile(const std::string& path) const {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string ReadFile(const std::string& path) const { return ReadWholeFile(path); }
 
     // Compresses bytes with the real tool and returns the compressed file.
     std::string Compress(const CodecInfo& c, const std::string& bytes, const std::string& name) {
@@ -103,7 +91,7 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    TTempDir m_temp;
 };
 
 struct Stack {
@@ -290,6 +278,102 @@ TEST_F(StreamsTest, ReadLineThroughAFilter) {
     ASSERT_TRUE(stack.filter->ReadLine(line));
     EXPECT_STREQ(line.Text(), "two");
     EXPECT_FALSE(stack.filter->ReadLine(line));
+}
+
+// An xz stream whose one block asks for the dictionary that `dictionary`
+// codes (byte 40 is 4 GiB); nothing follows the block header, since a decoder
+// that allocates first and checks later is the fault being looked for.
+std::string XzAskingForDictionary(unsigned char dictionary) {
+    auto le32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8),
+                           static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    };
+    auto crc = [](const std::string& bytes) {
+        return static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(bytes.data()),
+                                           static_cast<uInt>(bytes.size())));
+    };
+    const std::string flags("\x00\x01", 2); // CRC32 check
+    std::string out = std::string("\xFD"
+                                  "7zXZ\x00",
+                                  6) +
+                      flags + le32(crc(flags));
+    // Header size 12 (byte 2), one filter, LZMA2 (0x21) with one property byte.
+    std::string block =
+        std::string("\x02\x00\x21\x01", 4) + static_cast<char>(dictionary) + std::string(3, '\0');
+    out += block + le32(crc(block));
+    return out + std::string(64, '\0');
+}
+
+// Whatever a header says, a decoder takes no more memory than its limit; a
+// stream that needs more ends in "Decompression error" before anything big
+// is allocated. The counting allocator shows the peak.
+TEST_F(StreamsTest, DecodersStayWithinTheirMemoryLimit) {
+    const uint64_t kMiB = 1 << 20;
+    const std::string text = SampleText(2000, 11);
+    const std::string xz6 = Compress(kCodecs[2], text, "xz6"); // 8 MiB dictionary
+    const std::string bz9 = Compress(kCodecs[1], text, "bz9"); // 900 kB blocks
+    const std::string gz = Compress(kCodecs[0], text, "gz");
+    std::string manyBz;
+    for (int i = 0; i < 50; ++i)
+        manyBz += bz9;
+    struct TCase {
+        const char* what;
+        Codec codec;
+        std::string bytes;
+        uint64_t limit;   // 0: the default limit
+        bool decodes;     // else "Decompression error"
+        uint64_t maxPeak; // what the decoder may have held at most
+    } const cases[] = {
+        {"xz asking for 4 GiB", Codec::Xz, XzAskingForDictionary(40), 0, false, kMiB},
+        {"xz asking for 1.5 GiB", Codec::Xz, XzAskingForDictionary(37), 0, false, kMiB},
+        {"xz asking for 1 GiB", Codec::Xz, XzAskingForDictionary(36), 0, false, kMiB},
+        {"xz within a small limit", Codec::Xz, XzAskingForDictionary(20), 4 * kMiB, false,
+         4 * kMiB},
+        {"a real xz stream", Codec::Xz, xz6, 0, true, 16 * kMiB},
+        {"a real xz stream over a small limit", Codec::Xz, xz6, 2 * kMiB, false, 2 * kMiB},
+        {"bzip2 with the largest blocks", Codec::BZip2, bz9, 0, true, 4 * kMiB},
+        {"fifty bzip2 streams one after another", Codec::BZip2, manyBz, 0, true, 4 * kMiB},
+        {"bzip2 over a small limit", Codec::BZip2, bz9, kMiB, false, kMiB},
+        {"gzip", Codec::Gzip, gz, 0, true, 64 * 1024},
+        {"gzip over a tiny limit", Codec::Gzip, gz, 4096, false, 4096},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TrickleSource source(c.bytes);
+        const uint64_t limit = c.limit ? c.limit : DecoderMemoryLimit();
+        std::unique_ptr<IStreamReadFilter> filter;
+        const CDecoderMemory* memory = nullptr;
+        switch (c.codec) {
+        case Codec::Gzip: {
+            auto f = std::make_unique<CStreamReadFilterGzip>(&source, limit);
+            memory = &f->Memory();
+            filter = std::move(f);
+            break;
+        }
+        case Codec::BZip2: {
+            auto f = std::make_unique<CStreamReadFilterBZip2>(&source, limit);
+            memory = &f->Memory();
+            filter = std::move(f);
+            break;
+        }
+        case Codec::Xz: {
+            auto f = std::make_unique<CStreamReadFilterXz>(&source, limit);
+            memory = &f->Memory();
+            filter = std::move(f);
+            break;
+        }
+        }
+        const std::string got = Drain(*filter);
+        if (c.decodes) {
+            EXPECT_EQ(filter->GetError().kind, TStreamError::kNone);
+            EXPECT_EQ(got.size() % text.size(), 0u);
+        } else {
+            EXPECT_EQ(filter->GetError().kind, TStreamError::kDecompression);
+            EXPECT_STREQ(filter->GetError().message.Text(), "Decompression error");
+        }
+        EXPECT_LE(memory->Peak(), c.maxPeak);
+    }
+    EXPECT_LE(DecoderMemoryLimit(), uint64_t(1) << 30);
 }
 
 } // namespace

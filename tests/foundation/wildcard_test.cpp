@@ -2,8 +2,11 @@
 // where the text is 8-bit, through the Estring twin as well.
 #include "foundation/wildcard.h"
 
+#include "foundation/case_table.h"
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -96,6 +99,127 @@ TEST(Wildcard, EightBitTwinAgreesOnAsciiCases) {
         EXPECT_EQ(WildcardMatch(pattern.Narrow(), name.Narrow()), c.match)
             << pattern.Narrow().Text() << " vs " << name.Narrow().Text();
     }
+}
+
+// Patterns that make a plain backtracking search exponential, with what a
+// bounded matcher may spend on them: the steps grow with pattern length times
+// name length, never with the number of combinations.
+TEST(Wildcard, HostilePatternsStayCheap) {
+    auto repeat = [](const std::wstring& piece, int n) {
+        std::wstring out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    struct TCase {
+        const char* what;
+        std::wstring pattern;
+        std::wstring name;
+        bool match;
+    } const cases[] = {
+        {"28 equal pairs of alternatives", repeat(L"{a,a}", 28) + L"b", repeat(L"a", 28), false},
+        {"28 pairs, then a match", repeat(L"{a,a}", 28), repeat(L"a", 28), true},
+        {"alternatives of two lengths", repeat(L"{a,aa}", 30) + L"b", repeat(L"a", 60), false},
+        {"alternatives between stars", repeat(L"*{a,ab,b}", 12) + L"c", repeat(L"ab", 40), false},
+        {"sets and ? inside alternatives", repeat(L"{[a-c],?}", 25) + L"x", repeat(L"b", 25),
+         false},
+        {"stars alone", repeat(L"*a", 20) + L"b", repeat(L"a", 200), false},
+    };
+    for (const TCase& c : cases) {
+        uint64_t steps = 0;
+        EXPECT_EQ(WildcardMatchCounted(c.pattern.c_str(), c.name.c_str(), steps), c.match)
+            << c.what;
+        const uint64_t bound = 8 * (c.pattern.size() + 1) * (c.name.size() + 1);
+        EXPECT_LT(steps, bound) << c.what;
+    }
+}
+
+// The matcher as the rules state it, by plain recursion without any memory:
+// exponential, so only for short random cases, where the bounded matcher
+// must give the very same answers.
+bool Reference(const wchar_t* p, const wchar_t* n);
+
+bool ReferenceOne(const wchar_t*& p, const wchar_t* n) {
+    if (*n == 0) return false;
+    if (*p == L'?') {
+        ++p;
+        return true;
+    }
+    if (*p == L'[' && wcschr(p + 1, L']')) {
+        // Membership is shared with the real matcher through a one-character match.
+        const wchar_t* close = wcschr(p + 1, L']');
+        const std::wstring set(p, close + 1);
+        const wchar_t one[2] = {*n, 0};
+        p = close + 1;
+        return WildcardMatch(set.c_str(), one);
+    }
+    return CaseUpper(*p++) == CaseUpper(*n);
+}
+
+const wchar_t* ReferenceSkip(const wchar_t* p) {
+    if (*p == L'[')
+        if (const wchar_t* close = wcschr(p + 1, L']')) return close + 1;
+    return p + 1;
+}
+
+bool Reference(const wchar_t* p, const wchar_t* n) {
+    while (*p) {
+        if (*p == L'*') {
+            if (p[1] == 0) return true;
+            for (const wchar_t* rest = n;; ++rest) {
+                if (Reference(p + 1, rest)) return true;
+                if (*rest == 0) return false;
+            }
+        }
+        if (*p == L'{') {
+            const wchar_t* close = p + 1;
+            while (*close && *close != L'}')
+                close = ReferenceSkip(close);
+            if (*close == L'}') {
+                for (const wchar_t* alt = p + 1; alt <= close;) {
+                    const wchar_t* q = alt;
+                    const wchar_t* m = n;
+                    bool ok = true;
+                    for (; ok && q < close && *q != L','; ++m)
+                        ok = ReferenceOne(q, m);
+                    if (ok && Reference(close + 1, m)) return true;
+                    while (q < close && *q != L',')
+                        q = ReferenceSkip(q);
+                    alt = q + 1;
+                }
+            }
+            if (*n == 0 || CaseUpper(*n) != L'{') return false;
+            ++p;
+            ++n;
+            continue;
+        }
+        if (!ReferenceOne(p, n)) return false;
+        ++n;
+    }
+    return *n == 0;
+}
+
+TEST(Wildcard, SameAnswersAsThePlainSearchOnRandomCases) {
+    std::mt19937 random(20240607);
+    const std::wstring patternAlphabet = L"aab**?{},,[]^-A";
+    const std::wstring nameAlphabet = L"abAB{},-";
+    auto pick = [&](const std::wstring& alphabet, int length) {
+        std::wstring out;
+        for (int i = 0; i < length; ++i)
+            out += alphabet[random() % alphabet.size()];
+        return out;
+    };
+    int matches = 0;
+    for (int i = 0; i < 200000; ++i) {
+        const std::wstring pattern = pick(patternAlphabet, static_cast<int>(random() % 13));
+        const std::wstring name = pick(nameAlphabet, static_cast<int>(random() % 11));
+        const bool expected = Reference(pattern.c_str(), name.c_str());
+        matches += expected;
+        ASSERT_EQ(WildcardMatch(pattern.c_str(), name.c_str()), expected)
+            << Westring(pattern.c_str()).ToUtf8().Text() << " vs "
+            << Westring(name.c_str()).ToUtf8().Text();
+    }
+    EXPECT_GT(matches, 1000) << "the random cases must match now and then to mean anything";
 }
 
 TEST(Wildcard, NullsAreEmpty) {

@@ -5,12 +5,11 @@
 #include "editor/edit_commands.h"
 #include "editor/text_load.h"
 #include "editor/text_save.h"
+#include "fuzz_support.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -23,27 +22,16 @@ const TTextEncoding kChoices[] = {
     {TextFormat::CodePage, 437, false},
 };
 
-std::string FilePath() {
-    static const std::string path = "/dev/shm/ox-editor-fuzz-" + std::to_string(getpid());
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const TTextEncoding wanted = kChoices[data[0] % (sizeof kChoices / sizeof kChoices[0])];
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    const int fd = open(FilePath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) return 0;
-    if (write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        close(fd);
-        return 0;
-    }
-    close(fd);
+    const std::string path = WriteScratchFile("edited", data + 1, size - 1);
     OXEditorBuffer buffer;
     TLoadInfo info;
-    if (LoadTextFile(Westring(FilePath().c_str()), wanted, buffer, info) != 0) std::abort();
+    if (LoadTextFile(Westring(path.c_str()), wanted, buffer, info) != 0) std::abort();
     if (EncodeBufferText(buffer) != bytes) std::abort();
     // Typing at the start of the text adds exactly that character's bytes
     // (after a byte order mark).

@@ -6,10 +6,12 @@
 
 #include "foundation/options.h"
 
+#include "test_support.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
@@ -47,10 +49,6 @@ public:
 class DirSizesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_saved = Options();
-        char pattern[] = "/tmp/ox-dirsizes-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
         Write("a.txt", 100);
         Write("b.log", 20);
         Write(".hidden", 3);
@@ -61,17 +59,14 @@ protected:
         ASSERT_EQ(symlink("a.txt", (m_dir + "/filelink").c_str()), 0);
         ASSERT_EQ(symlink("nowhere", (m_dir + "/dangling").c_str()), 0);
     }
-    void TearDown() override {
-        Options() = m_saved;
-        (void)std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
     void Write(const std::string& name, size_t bytes) {
         std::ofstream(m_dir + "/" + name) << std::string(bytes, 'x');
     }
     Westring Dir() const { return Westring(m_dir.c_str()); }
 
-    TOptions m_saved;
-    std::string m_dir;
+    TOptionsGuard m_options;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {
@@ -89,7 +84,7 @@ TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {
         ASSERT_EQ(panel.Reread(Dir()), 0);
 
         CRecordingTree measured;
-        ASSERT_EQ(MeasureDirectory(Dir(), measured, [] { return false; }), 0);
+        ASSERT_EQ(MeasureDirectory(Dir(), measured), 0);
         EXPECT_EQ(measured.reads, 1);
         EXPECT_EQ(measured.lastDir, m_dir);
         EXPECT_EQ(measured.total, 123u) << "files only: no links, nothing deeper";
@@ -101,18 +96,18 @@ TEST_F(DirSizesTest, MeasuresExactlyWhatAPanelReadReports) {
 
 TEST_F(DirSizesTest, FailedOrStoppedMeasurementReportsNothing) {
     CRecordingTree tree;
-    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/missing").c_str()), tree, nullptr), ENOENT);
-    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/a.txt").c_str()), tree, nullptr), ENOTDIR);
+    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/missing").c_str()), tree), ENOENT);
+    EXPECT_EQ(MeasureDirectory(Westring((m_dir + "/a.txt").c_str()), tree), ENOTDIR);
     EXPECT_EQ(tree.reads, 0);
 
     // Enough names for the stop question to be asked.
     for (int i = 0; i < 600; ++i)
         Write("f" + std::to_string(i), 1);
-    int asked = 0;
-    EXPECT_EQ(MeasureDirectory(Dir(), tree, [&asked] { return ++asked == 2; }), -1);
-    EXPECT_EQ(asked, 2);
+    CCancelAfter stopAtTheSecondQuestion(1);
+    EXPECT_EQ(MeasureDirectory(Dir(), tree, stopAtTheSecondQuestion), -1);
+    EXPECT_EQ(stopAtTheSecondQuestion.Asked(), 2);
     EXPECT_EQ(tree.reads, 0) << "a partial total never reaches the tree";
-    EXPECT_EQ(MeasureDirectory(Dir(), tree, [] { return false; }), 0);
+    EXPECT_EQ(MeasureDirectory(Dir(), tree, NeverCancel()), 0);
     EXPECT_EQ(tree.total, 723u);
 }
 

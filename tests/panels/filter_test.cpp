@@ -1,8 +1,10 @@
 // The filter expression language: masks, operators, "%" tests and every error.
 #include "panels/filter.h"
 
+#include "foundation/clock.h"
 #include "panels/dir_search.h"
 #include "panels/filter_values.h"
+#include "test_support.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -195,25 +197,48 @@ TEST(FilterTest, DatesAgesAndTimestamps) {
     EXPECT_EQ(FilterTimestampDigits(L"2015030412"), Local(2015, 3, 4, 12));
     EXPECT_EQ(FilterTimestampDigits(L"201503041230"), noon);
     EXPECT_EQ(FilterTimestampDigits(L"20150304123059"), noon + 59);
+}
 
-    EntryPtr old = MakeEntry(L"f", 0, 0, time(nullptr) - 3 * 86400);
-    EXPECT_EQ(EvaluateFilter(L"%age>2d", *old), 1);
-    EXPECT_EQ(EvaluateFilter(L"%age>4d", *old), 0);
-    EXPECT_EQ(EvaluateFilter(L"%age>71h", *old), 1);
-    EXPECT_EQ(EvaluateFilter(L"%age<4321m", *old), 1);
+// Ages are measured against the wall clock in use, so a fixed clock makes
+// them exact; time stamps at the ends of the 64-bit range saturate instead
+// of wrapping into an age of the other sign.
+TEST(FilterTest, AgeAgainstAnInjectedClockSaturates) {
+    CVirtualClock clock(1700000000);
+    TClockOverride fixed(clock);
+    const int64_t now = 1700000000;
+    struct TCase {
+        int64_t mtime;
+        const wchar_t* expression;
+        int expected;
+    } const cases[] = {
+        {now - 3 * 86400, L"%age>2d", 1},
+        {now - 3 * 86400, L"%age>4d", 0},
+        {now - 3 * 86400, L"%age=72h", 1},
+        {now - 3 * 86400, L"%age<4321m", 1},
+        {now - 3 * 86400, L"%age=259200", 1},
+        {now, L"%age=0", 1},
+        {now + 60, L"%age<0", 1}, // from the future
+        {INT64_MIN, L"%age>999999999999d", 1},
+        {INT64_MIN + 1, L"%age>0", 1},
+        {INT64_MAX, L"%age<0", 1},
+        {INT64_MAX, L"%age>0", 0},
+    };
+    for (const TCase& c : cases) {
+        EntryPtr e = MakeEntry(L"f", 0, 0, c.mtime);
+        EXPECT_EQ(EvaluateFilter(c.expression, *e), c.expected)
+            << Westring(c.expression).ToUtf8().Text() << " at " << c.mtime;
+    }
+    EXPECT_EQ(FilterAge(0, INT64_MIN), INT64_MAX);
+    EXPECT_EQ(FilterAge(-1, INT64_MAX), INT64_MIN);
+    EXPECT_EQ(FilterAge(-2, INT64_MAX), INT64_MIN);
+    EXPECT_EQ(FilterAge(5, 3), 2);
+    clock.Advance(std::chrono::hours(24));
+    EntryPtr today = MakeEntry(L"f", 0, 0, now);
+    EXPECT_EQ(EvaluateFilter(L"%age=1d", *today), 1) << "the age follows the clock";
 }
 
 class FilterFileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox-filter-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-    }
-    void TearDown() override {
-        const std::string cmd = "rm -rf '" + m_dir + "'";
-        EXPECT_EQ(system(cmd.c_str()), 0);
-    }
     std::string Touch(const char* name, mode_t mode, time_t mtime) {
         const std::string path = m_dir + "/" + name;
         const int fd = open(path.c_str(), O_CREAT | O_WRONLY | O_EXCL, 0600);
@@ -224,7 +249,8 @@ protected:
         EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         return path;
     }
-    std::string m_dir;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(FilterFileTest, TimestampFromAFile) {

@@ -2,9 +2,12 @@
 // duplicates and trimming, rewriting through a temporary file.
 #include "panels/history.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -15,22 +18,10 @@ namespace {
 
 class HistoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/ox_history_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_file = m_dir + "/ox.hst";
-        m_h.SetFile(Estring(m_file.c_str()));
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void SetUp() override { m_h.SetFile(Estring(m_file.c_str())); }
 
-    void WriteFile(const std::string& text) { std::ofstream(m_file, std::ios::binary) << text; }
-    std::string ReadFile() const {
-        std::ifstream in(m_file, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void WriteFile(const std::string& text) { m_temp.Write("ox.hst", text); }
+    std::string ReadFile() const { return m_temp.Read("ox.hst"); }
     static std::string Utf8(const Westring& w) {
         const Estring e = w.ToUtf8();
         return std::string(e.Text(), static_cast<size_t>(e.Length()));
@@ -48,7 +39,9 @@ protected:
         return out;
     }
 
-    std::string m_dir, m_file;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
+    const std::string m_file = m_temp / "ox.hst";
     CHistories m_h;
 };
 
@@ -101,13 +94,7 @@ TEST_F(HistoryTest, MaxHistTrimsAndRewrites) {
     EXPECT_EQ(Field(1), (Strings{"a", "b", "c"}));
     EXPECT_EQ(ReadFile(), "two\nthree\n1\x19\x62\n1\x19\x63\n");
     // Written through a new file: no temporary left beside it.
-    std::string listing;
-    FILE* p = popen(("ls -A '" + m_dir + "'").c_str(), "r");
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        listing += buf;
-    pclose(p);
-    EXPECT_EQ(listing, "ox.hst\n");
+    EXPECT_EQ(m_temp.List(), std::vector<std::string>{"ox.hst"});
 }
 
 TEST_F(HistoryTest, DuplicatesInTheFileKeepTheOrderOfLastUse) {
@@ -140,6 +127,75 @@ TEST_F(HistoryTest, LongAndBrokenLines) {
     EXPECT_EQ(Utf8(m_h.Commands()[1]), "ok");
     m_h.AddCommand(L"two\nlines", true);
     EXPECT_EQ(ReadFile(), std::string(5000, 'q') + "\nok\r\n");
+}
+
+// Long history files load in linear time: dropping the older of two equal
+// entries costs a bounded number of comparisons per line, whatever the lines.
+TEST(HistoryLoad, DuplicateDroppingStaysLinear) {
+    const int n = 40000;
+    auto make = [n](auto text) {
+        std::vector<Westring> list;
+        for (int i = 0; i < n; ++i)
+            list.push_back(Westring(text(i).c_str()));
+        return list;
+    };
+    struct TCase {
+        const char* what;
+        std::vector<Westring> list;
+        HistoryMatch match;
+        size_t kept;
+    } cases[] = {
+        {"all different", make([](int i) { return "cmd " + std::to_string(i); }),
+         HistoryMatch::Exact, size_t(n)},
+        {"all the same", make([](int) { return std::string("same"); }), HistoryMatch::Exact, 1},
+        {"case variants of one field text",
+         make([](int i) { return std::string(i % 2 ? "Text" : "tEXT"); }), HistoryMatch::IgnoreCase,
+         1},
+        {"case variants are different commands",
+         make([](int i) { return std::string(i % 2 ? "Text" : "tEXT"); }), HistoryMatch::Exact, 2},
+        {"long shared prefixes",
+         make([](int i) { return std::string(100, 'p') + std::to_string(i % 1000); }),
+         HistoryMatch::IgnoreCase, 1000},
+    };
+    for (TCase& c : cases) {
+        const size_t comparisons = KeepNewestOnly(c.list, c.match);
+        EXPECT_EQ(c.list.size(), c.kept) << c.what;
+        EXPECT_LE(comparisons, 2 * static_cast<size_t>(n)) << c.what;
+    }
+}
+
+TEST_F(HistoryTest, AFileOfFortyThousandFieldLinesLoadsWhole) {
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text +=
+            std::to_string(i % 20000 % 12) + "\x19" + "entry " + std::to_string(i % 20000) + "\n";
+    text += "3\x19"
+            "ENTRY 3\n"; // the same field text as an earlier line of list 3
+    WriteFile(text);
+    EXPECT_FALSE(m_h.Load(500, -1));
+    size_t total = 0;
+    for (int k = 0; k < kFieldHistoryCount; ++k)
+        total += m_h.Field(k).size();
+    EXPECT_EQ(total, 20000u) << "every text twice in the file, once in memory";
+    EXPECT_EQ(Field(3).back(), "ENTRY 3") << "the newest spelling, at the end";
+    EXPECT_EQ(Field(0).front(), "entry 0");
+}
+
+TEST(HistoryLoad, FieldLinesGoAfterWhatTheListHeldAndCommandsBefore) {
+    CHistories h;
+    h.AddCommand(L"typed", false);
+    h.AddField(L"older", 2, false);
+    const std::string file = "from file\ntyped\n2\x19new\n2\x19OLDER\n";
+    FILE* f = fmemopen(const_cast<char*>(file.data()), file.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    h.LoadFrom(f);
+    fclose(f);
+    ASSERT_EQ(h.Commands().size(), 2u);
+    EXPECT_EQ(h.Commands()[0], Westring(L"from file"));
+    EXPECT_EQ(h.Commands()[1], Westring(L"typed"));
+    ASSERT_EQ(h.Field(2).size(), 2u);
+    EXPECT_TRUE(std::wcscmp(h.Field(2)[0].Text(), L"new") == 0);
+    EXPECT_TRUE(std::wcscmp(h.Field(2)[1].Text(), L"OLDER") == 0);
 }
 
 TEST(FieldHistoryView, NewestFirstThroughTheHook) {

@@ -4,6 +4,7 @@
 #include "panels/tree.h"
 #include "panels/tree_file.h"
 #include "panels/tree_view.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +21,13 @@ namespace {
 class TreeFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ox_treefile_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
+        m_dir = m_temp.Path();
         m_path = (m_dir + "/oxtree.dat").c_str();
         Options().ExpandedTrees = true;
     }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
 
-    void WriteFile(const std::string& bytes) {
-        std::ofstream(m_path.Text(), std::ios::binary) << bytes;
-    }
-    std::string ReadFile() {
-        std::ifstream in(m_path.Text(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    void WriteFile(const std::string& bytes) { m_temp.Write("oxtree.dat", bytes); }
+    std::string ReadFile() { return m_temp.Read("oxtree.dat"); }
     // The tree as "depth:name" lines in pre-order, for compact assertions.
     static std::string Outline(const CTree& tree) {
         std::string out;
@@ -44,6 +37,8 @@ protected:
         return out;
     }
 
+    TTempDir m_temp;
+    TOptionsGuard m_options;
     std::string m_dir;
     Estring m_path;
 };
@@ -109,6 +104,13 @@ TEST_F(TreeFileTest, DamagedRecordsEndReadingThere) {
         {"skipped level", "0/\n1a\n3b\n1c\n", "0:/\n1:a\n"},
         {"second root", "0/\n1a\n0b\n1c\n", "0:/\n1:a\n"},
         {"first record not a root", "1a\n", "0:/\n"},
+        // Records the writer could not give back as they are: reading stops
+        // there, so that loading and saving agree (found by fuzzing).
+        {"undecodable bytes that grow past 300 as UTF-8",
+         "0/\n1a\n1" + std::string(160, '\xf0') + "\n1c\n", "0:/\n1:a\n"},
+        {"a NUL in a name", "0/\n1a\n1b" + std::string(1, '\0') + "c\n1d\n", "0:/\n1:a\n"},
+        {"an empty name below the root", "0/\n1a\n1\n1c\n", "0:/\n1:a\n"},
+        {"a root the writer could not write", "0/" + std::string(160, '\xe2') + "\n1a\n", "0:/\n"},
         {"empty", "", "0:/\n"},
     };
     for (const Rejection& c : cases) {
@@ -121,6 +123,36 @@ TEST_F(TreeFileTest, DamagedRecordsEndReadingThere) {
         else
             EXPECT_EQ(Outline(tree), "0:/\n1:" + okName + "\n");
         EXPECT_TRUE(tree.loaded);
+    }
+}
+
+// Whatever a file holds, saving what was loaded, loading that and saving
+// again writes the same bytes.
+TEST_F(TreeFileTest, LoadSaveLoadSaveGivesTheSameBytes) {
+    const std::string bodies[] = {
+        "0/\n1usr\n2bin\n2lib\n1tmp\n",
+        // The input that showed the fault: a root name of undecodable bytes.
+        std::string("0n\x0e"
+                    "2i\x9d\x16\x00\x00\x00"
+                    "0n\x0e"
+                    "2i\x9d\x16\x00p",
+                    19) +
+            std::string(8, '\xe2') + std::string("p", 1) + std::string(5, '\xe2') +
+            std::string(8, '\x00') + std::string(22, '\xe2') + std::string(99, '\xf0') +
+            std::string("\xe2\xe2\xe2\x0a", 4),
+        "0/\n1caf\xc3\xa9\n1\xe9t\xe9\n",
+    };
+    for (const std::string& body : bodies) {
+        WriteFile(std::string("\0\0\0\0", 4) + body);
+        CTree first({L'/', 0});
+        LoadTree(first, m_path);
+        ASSERT_EQ(SaveTree(first, m_path), 0);
+        const std::string saved = ReadFile();
+        CTree second({L'/', 0});
+        LoadTree(second, m_path);
+        ASSERT_EQ(SaveTree(second, m_path), 0);
+        EXPECT_EQ(ReadFile(), saved);
+        EXPECT_EQ(Outline(second), Outline(first));
     }
 }
 
@@ -199,14 +231,11 @@ TEST_F(TreeFileTest, DataPathUsesTreeDirOrHome) {
     Options().TreeDir = Westring((m_dir + "/trees").c_str());
     EXPECT_EQ(TreeDataPath(), Estring((m_dir + "/trees/ox2tree.dat").c_str()));
     Options().TreeDir.Clear();
-    const char* oldHome = getenv("HOME");
-    const std::string saved = oldHome ? oldHome : "";
-    setenv("HOME", m_dir.c_str(), 1);
-    EXPECT_EQ(TreeDataPath(), Estring((m_dir + "/.oxl/oxtree.dat").c_str()));
+    TPrivateHome home;
+    EXPECT_EQ(TreeDataPath(), Estring((home.Path() + "/.oxl/oxtree.dat").c_str()));
     struct stat st {};
-    ASSERT_EQ(stat((m_dir + "/.oxl").c_str(), &st), 0);
+    ASSERT_EQ(stat((home.Path() + "/.oxl").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    setenv("HOME", saved.c_str(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "panels/tree.h"
 #include "panels/tree_link.h"
 #include "panels/tree_scan.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,7 @@ namespace {
 
 class TreeScanTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox_treescan_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        Options().ExpandedTrees = true;
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void SetUp() override { Options().ExpandedTrees = true; }
     void MakeDir(const std::string& rel) { ASSERT_EQ(mkdir((m_dir + "/" + rel).c_str(), 0755), 0); }
 
     static std::string Outline(const CTree& tree) {
@@ -36,7 +31,9 @@ protected:
         return out;
     }
 
-    std::string m_dir;
+    TTempDir m_temp;
+    TOptionsGuard m_options;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(TreeScanTest, ScanFindsDirectoriesOnlyAndCountsThem) {
@@ -51,13 +48,12 @@ TEST_F(TreeScanTest, ScanFindsDirectoriesOnlyAndCountsThem) {
     CTree tree({L'/', 0});
     int lastCount = 0;
     const ScanResult r = ScanTree(
-        tree,
+        tree, {},
         [&](int count) {
             EXPECT_EQ(count, lastCount + 1);
             lastCount = count;
-            return true;
         },
-        m_dir.c_str());
+        NeverCancel(), m_dir.c_str());
     EXPECT_EQ(r, ScanResult::Complete);
     // The link to a directory is a leaf: a loop cannot make the scan endless.
     EXPECT_EQ(Outline(tree), "0:/\n1:.hidden\n1:A\n2:loop\n1:b\n2:deep\n");
@@ -92,7 +88,7 @@ TEST_F(TreeScanTest, PanelReadAgreesWithTheScan) {
     std::ofstream(m_dir + "/A/file.txt") << "xyz";
     ASSERT_EQ(symlink((m_dir + "/A/sub").c_str(), (m_dir + "/A/link").c_str()), 0);
     CTree tree({L'/', 0});
-    ASSERT_EQ(ScanTree(tree, {}, m_dir.c_str()), ScanResult::Complete);
+    ASSERT_EQ(ScanTree(tree, {}, {}, NeverCancel(), m_dir.c_str()), ScanResult::Complete);
     const std::string scanned = Outline(tree);
     tree.modified = false;
     CRootedLink link(tree, m_dir);
@@ -110,10 +106,11 @@ TEST_F(TreeScanTest, CancelKeepsWhatWasFound) {
     MakeDir("a/x");
     MakeDir("b");
     CTree tree({L'/', 0});
-    const ScanResult r = ScanTree(
-        tree, [](int count) { return count < 1; }, m_dir.c_str());
+    CCancelAfter stopAfterTheFirst(0);
+    const ScanResult r = ScanTree(tree, {}, {}, stopAfterTheFirst, m_dir.c_str());
     EXPECT_EQ(r, ScanResult::Cancelled);
     EXPECT_EQ(Outline(tree), "0:/\n1:a\n1:b\n");
+    EXPECT_EQ(stopAfterTheFirst.Asked(), 1) << "asked after each directory";
 }
 
 TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
@@ -125,7 +122,7 @@ TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
         MakeDir(rel);
     }
     CTree tree({L'/', 0});
-    EXPECT_EQ(ScanTree(tree, {}, m_dir.c_str()), ScanResult::Complete);
+    EXPECT_EQ(ScanTree(tree, {}, {}, NeverCancel(), m_dir.c_str()), ScanResult::Complete);
     int deepest = 0;
     for (const TTreeNode* n = tree.Root(); n; n = NextTreeNode(n))
         deepest = std::max<int>(deepest, n->depth);
@@ -135,7 +132,8 @@ TEST_F(TreeScanTest, DeepStructureStopsAtTheDeepestRecordableLevel) {
 TEST_F(TreeScanTest, UnreadableDirectoryHasNoChildren) {
     MakeDir("gone");
     CTree tree({L'/', 0});
-    EXPECT_EQ(ScanTree(tree, {}, (m_dir + "/missing").c_str()), ScanResult::Complete);
+    EXPECT_EQ(ScanTree(tree, {}, {}, NeverCancel(), (m_dir + "/missing").c_str()),
+              ScanResult::Complete);
     EXPECT_EQ(Outline(tree), "0:/\n");
 }
 
@@ -179,9 +177,9 @@ TEST(TreeUpdate, ReadOfAnUnknownDirectoryCreatesItsPath) {
 }
 
 TEST(TreeSet, OneTreePerKey) {
-    char tmpl[] = "/tmp/ox_treeset_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Options().TreeDir = Westring(tmpl);
+    TTempDir dir;
+    TOptionsGuard options;
+    Options().TreeDir = Westring(dir.Path().c_str());
     CTreeSet set;
     CTree* a = set.TreeFor({L'/', 0});
     CTree* b = set.TreeFor({L'/', 3});
@@ -189,14 +187,12 @@ TEST(TreeSet, OneTreePerKey) {
     EXPECT_EQ(set.TreeFor({L'/', 0}), a);
     EXPECT_TRUE(a->loaded);
     EXPECT_EQ(set.Count(), 2);
-    Options().TreeDir.Clear();
-    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
 TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
-    char tmpl[] = "/tmp/ox_treelink_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    Options().TreeDir = Westring(tmpl);
+    TTempDir dir;
+    TOptionsGuard options;
+    Options().TreeDir = Westring(dir.Path().c_str());
     CTreeSet set;
     CTreeLink link(set);
     FnStringCollection subdirs;
@@ -210,8 +206,6 @@ TEST(TreeLink, PanelReadsReachTheTreeAndSizesComeBack) {
     EXPECT_EQ(link.DirectorySize(L"/srv/a"), -1);
     EXPECT_EQ(link.DirectorySize(L"/nowhere"), -1);
     EXPECT_NE(set.TreeFor({})->FindNode(L"/srv/b"), nullptr);
-    Options().TreeDir.Clear();
-    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The screen-test kit itself: key scripts, rows and attributes, and the
 // failure instead of a hang when the code under test runs out of keys.
 #include "console/win.h"
+#include "foundation/clock.h"
 #include "screen_kit.h"
 
 #include <gtest/gtest.h>
@@ -79,4 +80,55 @@ TEST(ScreenKit, WindowRowsAndColoursAreReadable) {
                                       "\xE2\x95\x90\xE2\x95\x90\xE2\x95\x97");
     EXPECT_EQ(screen.Attrs(4, 10, 3), "3f3030");
     EXPECT_EQ(screen.AttrAt(31, 4), 0x08) << "shadow";
+}
+
+// Virtual time: a GetKey with a time-out lets its time pass on the screen's
+// clock at once, keys and actions scheduled for later arrive when the clock
+// gets there, and a wait for something that never comes ends in an error.
+TEST(ScreenKit, TimedWaitsPassVirtualTimeWithoutSleeping) {
+    THeadlessScreen screen;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(screen.Console().GetKey(nullptr, 5000), 0u) << "never counts as out of keys";
+    EXPECT_EQ(screen.Clock().Elapsed(), std::chrono::seconds(5));
+    EXPECT_EQ(WallSeconds(), 1423299903 + 5) << "the wall clock of the program moved with it";
+    // A loop that polls, as a follow mode or a terminal loop does.
+    screen.KeysAfter(std::chrono::milliseconds(1000), "x");
+    int polls = 0;
+    TKeyCode key = 0;
+    while ((key = screen.Console().GetKey(nullptr, 100)) == 0)
+        ++polls;
+    EXPECT_EQ(key, static_cast<TKeyCode>('x'));
+    EXPECT_EQ(polls, 9) << "nine empty polls of 100 ms, the key in the tenth";
+    EXPECT_EQ(screen.Clock().Elapsed(), std::chrono::seconds(6));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+        << "no real waiting";
+}
+
+TEST(ScreenKit, AnEndlessWaitLetsScheduledTimePassInSlices) {
+    THeadlessScreen screen;
+    int idle = 0;
+    screen.Console().SetIdleHook([&] { ++idle; });
+    std::string seen;
+    screen.After(std::chrono::milliseconds(1500), [&] { seen = "action ran"; });
+    screen.KeysAfter(std::chrono::milliseconds(2500), "<Esc>");
+    EXPECT_EQ(screen.Console().GetKey(), Key::Esc);
+    EXPECT_EQ(seen, "action ran");
+    EXPECT_EQ(screen.Clock().Elapsed(), std::chrono::milliseconds(2500));
+    EXPECT_EQ(idle, 1 + 2) << "once before waiting, then after each full second";
+    EXPECT_THROW(screen.Console().GetKey(), TKeysExhausted) << "nothing scheduled any more";
+}
+
+TEST(ScreenKit, WaitingForeverWithTimeOutsHitsTheTimeLimit) {
+    THeadlessScreen screen;
+    screen.SetTimeLimit(std::chrono::minutes(2));
+    int polls = 0;
+    EXPECT_THROW(
+        {
+            for (;;) {
+                (void)screen.Console().GetKey(nullptr, 250);
+                ++polls;
+            }
+        },
+        TVirtualTimeExceeded);
+    EXPECT_EQ(polls, 480);
 }

@@ -42,6 +42,25 @@ TEST_F(MainLoopTest, ClockAtTheTopRightOnlyWhenSwitchedOn) {
         << m_screen.Row(0);
 }
 
+// The clock follows the time while the loop waits for keys: on the virtual
+// clock of the screen (09:05:03 at the start) it blinks and turns to the
+// next minute, drawn from the loop's idle refreshes alone.
+TEST_F(MainLoopTest, ClockFollowsTheTimeWhileTheLoopWaits) {
+    Options().Clock = true;
+    Options().TimeMode = 24;
+    m_loop->Relayout();
+    std::vector<std::string> seen;
+    for (const int second : {2, 3, 57, 58})
+        m_screen.After(std::chrono::seconds(second) - std::chrono::milliseconds(500),
+                       [&] { seen.push_back(m_screen.Text(75, 0, 5)); });
+    m_screen.KeysAfter(std::chrono::seconds(60), "<Down>");
+    Run("");
+    // 09:05:04.5 (an even second: ":"), 05.5, 09:05:59.5 and 09:06:00.5:
+    // each drawn by the refresh after the last full second before it.
+    EXPECT_EQ(seen, (std::vector<std::string>{" 9:05", " 9 05", " 9 05", " 9:06"}));
+    EXPECT_EQ(m_screen.Text(75, 0, 5), " 9 06") << "09:06:03 when the keys ran out";
+}
+
 TEST(FileManagerPaths, HistoryFileBesideTheConfiguration) {
     EXPECT_EQ(ox::HistoryFileFor("/home/u/.oxl/ox.ini"), "/home/u/.oxl/ox.hst");
     EXPECT_EQ(ox::HistoryFileFor("/etc/my.conf.d/setup"), "/etc/my.conf.d/setup.hst");

@@ -100,13 +100,19 @@ TEST_F(HistoryPopupTest, EmptyHistoryAsksNothing) {
     EXPECT_EQ(CommandHistoryPopup(Options().MaxFieldHist).pick, HistoryPick::None);
 }
 
-TEST_F(HistoryPopupTest, ChoosingACommandOnThePanelScreenChangesNothing) {
+TEST_F(HistoryPopupTest, ChoosingACommandRunsItAndCtrlEnterCopiesIt) {
+    Histories().AddCommand(L"printf '<%s>\\n' ran", true);
     const std::string before = Directory(0);
     Run("<Alt-F8><Enter>");
     EXPECT_EQ(Directory(0), before);
     EXPECT_FALSE(m_loop->QuitRequested());
-    EXPECT_EQ(Histories().Commands().size(), 4u);
+    EXPECT_EQ(Histories().Commands().size(), 5u);
     EXPECT_FALSE(m_screen.Find(" History "));
+    Run("<Ctrl-O>");
+    EXPECT_TRUE(m_screen.Find("<ran>")) << m_screen.Dump();
+    Run("<Ctrl-O><Alt-F8><Up><Ctrl-Enter>");
+    EXPECT_EQ(m_loop->CommandLine().Text(), L"vi y");
+    EXPECT_FALSE(m_screen.Find("<ran>"));
 }
 
 TEST_F(HistoryPopupTest, DirectoryHistoryChangesTheActivePanel) {

@@ -48,9 +48,18 @@ TEST_F(MainLoopViewTest, F3OnADirectoryDoesNothing) {
 }
 
 TEST_F(MainLoopViewTest, AltF3WithoutAnExternalViewerUsesTheInternalOne) {
+    Options().Viewer2 = "";
     Cursor(L"small.txt");
     Run("<Alt-F3>");
     EXPECT_TRUE(m_shown.Has("View: " + m_dir + "/small.txt")) << m_shown.dump;
+}
+
+TEST_F(MainLoopViewTest, AltF3RunsTheAlternateViewerCommandOnTheFile) {
+    Options().Viewer2 = "printf '[%s]\\n'";
+    Cursor(L"small.txt");
+    Run("<Alt-F3><Ctrl-O>");
+    EXPECT_TRUE(m_shown.Has("[" + m_dir + "/small.txt]")) << m_shown.dump;
+    EXPECT_FALSE(m_shown.Has("View: ")) << m_shown.dump;
 }
 
 TEST_F(MainLoopViewTest, ShiftF3AsksForTheName) {

@@ -1,7 +1,9 @@
 // The change-directory script written at exit for -x.
 #include "shell/cd_script.h"
 
+#include "test_support.h"
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <sstream>
 #include <stdlib.h>
@@ -29,9 +31,8 @@ TEST(ChangeDirScriptTest, NamesCannotAddCommands) {
 }
 
 TEST(ChangeDirScriptTest, ShellChangesToTheQuotedDirectory) {
-    char tmpl[] = "/tmp/ox-cd-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string base = tmpl;
+    TTempDir temp;
+    const std::string base = temp.Path();
     const std::string odd = base + "/it's \"$HOME\" `x` \\ dir";
     ASSERT_EQ(system(("mkdir -p -- '" + base + "/it'\\''s \"$HOME\" `x` \\ dir'").c_str()), 0);
     const std::string script = base + "/cd.sh";
@@ -43,18 +44,15 @@ TEST(ChangeDirScriptTest, ShellChangesToTheQuotedDirectory) {
                             "/out'";
     ASSERT_EQ(system(cmd.c_str()), 0);
     EXPECT_EQ(ReadFile(base + "/out"), odd + "\n");
-    ASSERT_EQ(system(("rm -rf '" + base + "'").c_str()), 0);
 }
 
 TEST(ChangeDirScriptTest, WriteTruncatesAndReportsErrors) {
-    char tmpl[] = "/tmp/ox-cd-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string path = std::string(tmpl) + "/cd.bat";
+    TTempDir temp;
+    const std::string path = temp / "cd.bat";
     std::ofstream(path) << std::string(500, 'z');
     ASSERT_EQ(WriteChangeDirScript(path, "/home/u"), 0);
     EXPECT_EQ(ReadFile(path), ":\r\ncd \"/home/u\"\r\n");
-    EXPECT_EQ(WriteChangeDirScript(std::string(tmpl) + "/no/such/dir/cd", "/"), ENOENT);
-    ASSERT_EQ(system(("rm -rf '" + std::string(tmpl) + "'").c_str()), 0);
+    EXPECT_EQ(WriteChangeDirScript(temp / "no/such/dir/cd", "/"), ENOENT);
 }
 
 TEST(ChangeDirTargetTest, Cases) {

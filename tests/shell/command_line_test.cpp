@@ -2,6 +2,8 @@
 // texts printed on errors.
 #include "shell/command_line.h"
 
+#include "test_support.h"
+
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -14,19 +16,10 @@ namespace {
 
 class CommandLineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox-cmdline-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        ASSERT_EQ(mkdir((m_dir + "/sub").c_str(), 0755), 0);
-        std::ofstream(m_dir + "/my.ini") << "[Options]\n";
-    }
-    void TearDown() override {
-        std::string cmd = "rm -rf '" + m_dir + "'";
-        ASSERT_EQ(system(cmd.c_str()), 0);
-    }
+    void SetUp() override { m_temp.MakeTree({"sub/", "my.ini=[Options]\n"}); }
     TParseResult Parse(std::vector<std::string> args) { return ParseCommandLine(args, m_dir); }
-    std::string m_dir;
+    TTempDir m_temp;
+    const std::string m_dir = m_temp.Path();
 };
 
 TEST_F(CommandLineTest, UsageTextIsExact) {

@@ -5,6 +5,8 @@
 #include "panels/filter_rule.h"
 #include "shell/config.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,22 +20,10 @@ namespace {
 
 class ConfigTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox_config_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_path = (m_dir + "/ox.ini").c_str();
-        ResetConfiguration();
-    }
-    void TearDown() override {
-        ResetConfiguration();
-        std::system(("rm -rf '" + m_dir + "'").c_str());
-    }
-    void Write(const std::string& text) { std::ofstream(m_path.Text(), std::ios::binary) << text; }
-    std::string Read(const Estring& path) {
-        std::ifstream in(path.Text(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    void SetUp() override { ResetConfiguration(); }
+    void TearDown() override { ResetConfiguration(); }
+    void Write(const std::string& text) { m_temp.Write("ox.ini", text); }
+    std::string Read(const Estring& path) { return ReadWholeFile(path.Text()); }
     std::string Read() { return Read(m_path); }
     // Loads a "[General Options]" section made of the given lines.
     std::vector<TConfigMessage> LoadGeneral(const std::string& lines) {
@@ -42,8 +32,10 @@ protected:
     }
     static std::string Utf8(const Westring& w) { return w.ToUtf8().Text(); }
 
-    std::string m_dir;
-    Estring m_path;
+    TTempDir m_temp;
+    TPrivateHome m_home;
+    const std::string m_dir = m_temp.Path();
+    const Estring m_path = (m_temp / "ox.ini").c_str();
 };
 
 TEST_F(ConfigTest, DefaultsWriteReadWriteGivesIdenticalBytes) {
@@ -195,20 +187,120 @@ TEST_F(ConfigTest, BadExpressionReportsErrorInAssociation) {
     EXPECT_EQ(RuleList(RuleSection::Associations).size(), 1u);
 }
 
-TEST_F(ConfigTest, EnvironmentValuesAreExpanded) {
+TEST_F(ConfigTest, EnvironmentValuesAreExpandedForUseAndSavedAsWritten) {
     setenv("OX_CFG_TEST", "val", 1);
     setenv("HOME", m_dir.c_str(), 1);
-    Write("[Environment]\nA = ~/bin\nB=$OX_CFG_TEST$x:$OX_CFG_TEST/y\nC=$ $NOPE_OX_UNSET\n");
+    Write("[Environment]\nA = ~/bin\nB=$OX_CFG_TEST$x:$OX_CFG_TEST/y\nC=$ $NOPE_OX_UNSET\n"
+          "D=$A:$B\n");
     EXPECT_TRUE(LoadConfiguration(m_path).empty());
     const auto& env = Options().Environment;
-    ASSERT_EQ(env.size(), 3u);
+    ASSERT_EQ(env.size(), 4u);
     EXPECT_EQ(std::string(env[0].Name.Text()), "A");
-    EXPECT_EQ(std::string(env[0].Value.Text()), m_dir + "/bin");
-    EXPECT_EQ(std::string(env[1].Value.Text()), "valx:val/y");
-    EXPECT_EQ(std::string(env[2].Value.Text()), "$ $NOPE_OX_UNSET");
+    EXPECT_EQ(std::string(env[0].Value.Text()), "~/bin");
+    EXPECT_EQ(std::string(env[0].Expanded.Text()), m_dir + "/bin");
+    EXPECT_EQ(std::string(env[1].Expanded.Text()), "valx:val/y");
+    EXPECT_EQ(std::string(env[2].Expanded.Text()), "$ $NOPE_OX_UNSET");
+    EXPECT_EQ(std::string(env[3].Expanded.Text()), m_dir + "/bin:valx:val/y");
+    Estring looked;
+    ASSERT_TRUE(LookupEnvironment("D", looked));
+    EXPECT_EQ(std::string(looked.Text()), m_dir + "/bin:valx:val/y");
     ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
-    EXPECT_NE(Read().find("\n[Environment]\nA=" + m_dir + "/bin\nB=valx:val/y\n"),
+    EXPECT_NE(Read().find("\n[Environment]\nA=~/bin\nB=$OX_CFG_TEST$x:$OX_CFG_TEST/y\n"
+                          "C=$ $NOPE_OX_UNSET\nD=$A:$B\n\n"),
               std::string::npos);
+}
+
+// Whatever a configuration holds, load -> save -> load -> save writes the
+// same bytes twice: nothing the user wrote drifts from one save to the next.
+TEST_F(ConfigTest, SavingAgainChangesNoByte) {
+    setenv("HOME", m_dir.c_str(), 1);
+    // A variable whose value names itself: expanding the saved text again
+    // would add a "/" at every save.
+    setenv("OX_CFG_TEST", "/$OX_CFG_TEST", 1);
+    const char* const configurations[] = {
+        "[Environment]\nOX_CFG_TEST=$OX_CFG_TEST\nP=/$B\nQ=$OX_CFG_TEST$\nR=~/x:$P\nS=$$$\n"
+        "T=$Q$Q\n",
+        "[Environment]\nPATH=$PATH:~/bin\nE=\n=no name\n",
+        "[General Options]\nMaxHist=abc\nLeft=~/src\nd1=$HOME/x\nColours=1 x 300 4\n",
+        "[Associations]\n*.c::vi !\n[Colours]\n*.o::12\n[Environment]\nA=$A$A\n",
+        "[General Options]\nLeft=\xff\xfe\nBogus=1\nCmdChar=\n",
+    };
+    for (const char* text : configurations) {
+        SCOPED_TRACE(text);
+        Write(text);
+        (void)LoadConfiguration(m_path);
+        ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
+        const std::string first = Read();
+        (void)LoadConfiguration(m_path);
+        ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
+        EXPECT_EQ(Read(), first);
+    }
+}
+
+// Values that refer to earlier ones grow geometrically; the expansion stops at
+// a bound far above any real value, the line is reported like any bad line
+// and the memory used stays within the bound.
+TEST_F(ConfigTest, SelfMultiplyingEnvironmentValuesAreBounded) {
+    // "$A:$A": a '$' right after a name would be taken as its end.
+    auto doubling = [](int lines, const std::string& seed) {
+        std::string text = "[Environment]\nV0=" + seed + "\n";
+        for (int i = 1; i < lines; ++i) {
+            const std::string prev = "$V" + std::to_string(i - 1);
+            text +=
+                "V" + std::to_string(i) + "=" + prev + ":" + prev + ":" + prev + ":" + prev + "\n";
+        }
+        return text;
+    };
+    std::string wide = "[Environment]\nA=" + std::string(4000, 'a') + "\n";
+    for (int i = 0; i < 2000; ++i)
+        wide += "W" + std::to_string(i) + "=$A\n";
+    struct TCase {
+        const char* what;
+        std::string text;
+        size_t firstBadLine; // 0: none
+    } const cases[] = {
+        {"each line four times the last (1 KB of text)", doubling(60, "xxxxxxxxxxxxxxxx"), 9},
+        {"a small seed takes longer to pass (131071 bytes still fit)", doubling(60, "x"), 11},
+        {"many values of a few kilobytes", wide, 2 + 524},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(c.text);
+        const auto messages = LoadConfiguration(m_path);
+        size_t total = 0;
+        for (const TEnvVar& v : Options().Environment) {
+            EXPECT_LE(static_cast<size_t>(v.Expanded.Length()), kMaxEnvironmentValue);
+            total += static_cast<size_t>(v.Expanded.Length());
+        }
+        EXPECT_LE(total, kMaxEnvironmentTotal);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(Utf8(messages[0].text).substr(0, 15), "Bad directive (");
+        EXPECT_NE(Utf8(messages[0].text).find(", line " + std::to_string(c.firstBadLine)),
+                  std::string::npos)
+            << Utf8(messages[0].text) << " (" << messages.size() << " messages)";
+        // The user's lines are written back as they were, bad ones too.
+        ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
+        EXPECT_NE(Read().find(c.text.substr(c.text.find('\n') + 1)), std::string::npos);
+    }
+}
+
+TEST_F(ConfigTest, AnIntegerThatIsNoNumberKeepsTheDefault) {
+    struct TCase {
+        const char* line;
+        int maxHist;
+        bool reported;
+    } const cases[] = {
+        {"MaxHist=abc", 500, true}, {"MaxHist=", 500, true},  {"MaxHist=-", 500, true},
+        {"MaxHist=0", 0, false},    {"MaxHist=7x", 7, false}, {"MaxHist=+12", 12, false},
+    };
+    for (const TCase& c : cases) {
+        const auto messages = LoadGeneral(std::string(c.line) + "\n");
+        EXPECT_EQ(Options().MaxHist, c.maxHist) << c.line;
+        ASSERT_EQ(messages.size(), c.reported ? 1u : 0u) << c.line;
+        if (c.reported) {
+            EXPECT_EQ(Utf8(messages[0].text), "Bad directive (MaxHist) in ox.ini, line 2");
+        }
+    }
 }
 
 TEST_F(ConfigTest, ArchiverKeysIgnoreCaseAndUnknownOnesAreDropped) {
@@ -243,9 +335,10 @@ TEST_F(ConfigTest, LongAndBinaryLinesDoNoHarm) {
     binary += '\0';
     binary += "junk\xff\xfe\x01\n";
     const auto messages = LoadGeneral(longLine + binary + "Bogus=1\n");
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(Utf8(messages[0].text), "Bad directive (Bogus) in ox.ini, line 4")
-        << "the long line is skipped but still counted";
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(Utf8(messages[0].text), "Bad directive (Left) in ox.ini, line 2")
+        << "a line too long to read is reported, not dropped in silence";
+    EXPECT_EQ(Utf8(messages[1].text), "Bad directive (Bogus) in ox.ini, line 4");
     EXPECT_TRUE(Options().Left.IsEmpty());
     EXPECT_EQ(Utf8(Options().Right), "/a");
     // A key as long as a line still gets its whole message, line number included.
@@ -257,6 +350,29 @@ TEST_F(ConfigTest, LongAndBinaryLinesDoNoHarm) {
     EXPECT_TRUE(LoadGeneral("Background=a\x01\xff b\n").empty());
     ASSERT_EQ(SaveConfiguration(m_path, 25), 0);
     EXPECT_NE(Read().find("\nBackground=a\x01\xff b\n"), std::string::npos);
+}
+
+// A line too long to read is never used and never dropped in silence: it is
+// reported with its key (cut when long) and its line number, in any section.
+TEST_F(ConfigTest, OverLongLinesAreReportedInEverySection) {
+    const std::string tail(kConfigMaxLine, 'v');
+    struct TCase {
+        std::string text;
+        std::string message;
+    } const cases[] = {
+        {"[General Options]\nEditor=" + tail + "\n", "Bad directive (Editor) in ox.ini, line 2"},
+        {"[Environment]\nA=1\nPATH = " + tail + "\n", "Bad directive (PATH) in ox.ini, line 3"},
+        {"[Associations]\n*.c: " + tail + "\n", "Bad directive (*.c) in ox.ini, line 2"},
+        {tail + "v\n[General Options]\n",
+         "Bad directive (" + std::string(64, 'v') + "...) in ox.ini, line 1"},
+    };
+    for (const TCase& c : cases) {
+        Write(c.text);
+        const auto messages = LoadConfiguration(m_path);
+        ASSERT_EQ(messages.size(), 1u) << c.message;
+        EXPECT_EQ(Utf8(messages[0].text), c.message);
+    }
+    EXPECT_TRUE(RuleList(RuleSection::Associations).empty()) << "nothing of the long rule is used";
 }
 
 TEST_F(ConfigTest, FailedWriteLeavesTheOriginal) {

@@ -5,7 +5,9 @@
 #include "shell/start_screen.h"
 #include "shell/startup.h"
 
+#include "test_support.h"
 #include <fstream>
+
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -40,18 +42,6 @@ private:
 
 class StartupTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/ox-startup-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        const char* home = getenv("HOME");
-        m_oldHome = home ? home : "";
-        setenv("HOME", m_dir.c_str(), 1);
-    }
-    void TearDown() override {
-        setenv("HOME", m_oldHome.c_str(), 1);
-        ASSERT_EQ(system(("rm -rf '" + m_dir + "'").c_str()), 0);
-    }
     int Run(const std::vector<std::string>& args) {
         return RunProgram(args, "ox", [this] {
             TFrontendHandle h;
@@ -61,7 +51,8 @@ protected:
             return h;
         });
     }
-    std::string m_dir, m_oldHome;
+    TPrivateHome m_home;
+    const std::string m_dir = m_home.Path();
     std::shared_ptr<TSeen> m_seen = std::make_shared<TSeen>();
 };
 
@@ -149,14 +140,11 @@ TEST(StartScreenTest, ShowsTitleAndMessagesAndQuitsOnF10) {
 }
 
 TEST(SharedFileTest, BesideTheProgramFirst) {
-    char tmpl[] = "/tmp/ox-share-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string dir = tmpl;
-    ASSERT_EQ(system(("mkdir -p '" + dir + "/icons' && touch '" + dir + "/icons/ox.png'").c_str()),
-              0);
+    TTempDir temp;
+    const std::string dir = temp.Path();
+    temp.Write("icons/ox.png", "");
     EXPECT_EQ(FindSharedFile(dir + "/ox", "icons/ox.png"), dir + "/icons/ox.png");
     EXPECT_EQ(FindSharedFile(dir + "/ox", "icons/none.png"), "");
-    ASSERT_EQ(system(("rm -rf '" + dir + "'").c_str()), 0);
 }
 
 } // namespace

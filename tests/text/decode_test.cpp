@@ -25,8 +25,8 @@ constexpr TTextEncoding kNoSuchPage{TextFormat::CodePage, 99999, false};
 
 std::u32string Decode(const std::string& bytes, const TTextEncoding& e, size_t* bad = nullptr) {
     std::u32string out;
-    const size_t n = CTextDecoder(e).Decode(reinterpret_cast<const uint8_t*>(bytes.data()),
-                                            bytes.size(), out);
+    const size_t n =
+        CTextDecoder(e).Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out);
     if (bad) *bad = n;
     return out;
 }
@@ -45,16 +45,25 @@ struct TDecodeCase {
 
 TEST(TextDecoder, Table) {
     const TDecodeCase cases[] = {
-        {"utf8 text", kUtf8, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"a\u00E9\u20AC\U0001F600", 0},
+        {"utf8 text", kUtf8, "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", U"a\u00E9\u20AC\U0001F600",
+         0},
         {"utf8 stray continuation", kUtf8, "a\x80z", {U'a', R(0x80), U'z'}, 1},
         {"utf8 overlong slash", kUtf8, "\xC0\xAF", {R(0xC0), R(0xAF)}, 2},
         {"utf8 encoded surrogate", kUtf8, "\xED\xA0\x80", {R(0xED), R(0xA0), R(0x80)}, 3},
         {"utf8 beyond unicode", kUtf8, "\xF4\x90\x80\x80", {R(0xF4), R(0x90), R(0x80), R(0x80)}, 4},
         {"utf8 cut at the end", kUtf8, "x\xE2\x82", {U'x', R(0xE2), R(0x82)}, 2},
         {"utf8 nul", kUtf8, std::string("a\0b", 3), {U'a', 0, U'b'}, 0},
-        {"utf16le pair", kUtf16LE, "\x3D\xD8\x00\xDE" "A\0"s, U"\U0001F600A", 0},
+        {"utf16le pair", kUtf16LE,
+         "\x3D\xD8\x00\xDE"
+         "A\0"s,
+         U"\U0001F600A", 0},
         {"utf16be text", kUtf16BE, std::string("\0h\0i", 4), U"hi", 0},
-        {"utf16 lone high", kUtf16LE, "\x00\xD8" "A\0"s, {R(0x00), R(0xD8), U'A'}, 1},
+        {"utf16 lone high",
+         kUtf16LE,
+         "\x00\xD8"
+         "A\0"s,
+         {R(0x00), R(0xD8), U'A'},
+         1},
         {"utf16 lone low", kUtf16BE, "\xDC\x00\x00\x41"s, {R(0xDC), R(0x00), U'A'}, 1},
         {"utf16 odd byte", kUtf16LE, "A\0B"s, {U'A', R('B')}, 1},
         {"utf32be", kUtf32BE, std::string("\0\0\0A\0\x01\xF6\x00", 8), U"A\U0001F600", 0},
@@ -73,8 +82,8 @@ TEST(TextDecoder, Table) {
 }
 
 TEST(TextDecoder, EveryByteStringComesBackInEveryFormat) {
-    const TTextEncoding encodings[] = {kUtf8,  kUtf16LE, kUtf16BE, kUtf32LE,   kUtf32BE,
-                                       kCp1252, kCp866,  kKoi8,    kNoSuchPage};
+    const TTextEncoding encodings[] = {kUtf8,   kUtf16LE, kUtf16BE, kUtf32LE,   kUtf32BE,
+                                       kCp1252, kCp866,   kKoi8,    kNoSuchPage};
     std::mt19937 random(20240601);
     for (int round = 0; round < 400; ++round) {
         std::string bytes(random() % 40, '\0');

@@ -62,14 +62,14 @@ TEST(DetectFormat, Table) {
          false, 0},
         {"utf16le without mark", Utf16LE(u"hello world\nzweite Zeile\n"), F::Detect, F::Utf16LE,
          false, 0},
-        {"utf16 lone surrogate rules out", Utf16LE(u"a b\n") + Utf16LE(std::u16string(1, 0xD800)) +
-                                               Utf16LE(u"x"),
-         F::Detect, F::CodePage, false, 0},
+        {"utf16 lone surrogate rules out",
+         Utf16LE(u"a b\n") + Utf16LE(std::u16string(1, 0xD800)) + Utf16LE(u"x"), F::Detect,
+         F::CodePage, false, 0},
         {"utf32be without mark", Utf32BE(U"ab c\nd"), F::Detect, F::Utf32BE, false, 0},
     };
     for (const TCase& c : cases) {
-        const TDetection d =
-            DetectFormat(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), c.chosen);
+        const TDetection d = DetectFormat(reinterpret_cast<const uint8_t*>(c.bytes.data()),
+                                          c.bytes.size(), c.chosen);
         EXPECT_EQ(d.format, c.format) << c.name;
         EXPECT_EQ(d.bom, c.bom) << c.name;
         EXPECT_EQ(d.textStart, c.textStart) << c.name;

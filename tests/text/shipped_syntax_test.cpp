@@ -25,9 +25,9 @@ struct TCase {
 
 const char kKeyword = 'F', kType = 'E', kComment = '7', kString = 'A', kNumber = 'D',
            kPreprocessor = 'C', kVariable = 'D', kBuiltin = 'E', kDecorator = 'C', kTag = 'E',
-           kEntity = 'D', kHeading = 'F', kCode = 'A', kEmphasis = 'F', kLink = 'E',
-           kSection = 'F', kAdded = 'A', kRemoved = 'C', kHunk = 'E', kDiffHeader = 'F',
-           kSymbol = 'F', kPlain = 'B';
+           kEntity = 'D', kHeading = 'F', kCode = 'A', kEmphasis = 'F', kLink = 'E', kSection = 'F',
+           kAdded = 'A', kRemoved = 'C', kHunk = 'E', kDiffHeader = 'F', kSymbol = 'F',
+           kPlain = 'B';
 
 TEST(ShippedSyntax, LanguagesTable) {
     const TCase cases[] = {
@@ -104,8 +104,8 @@ TEST(ShippedSyntax, LanguagesTable) {
           {0, U"true", kKeyword},
           {0, U"null", kKeyword}}},
         {"README.md",
-         {U"# Title", U"text `code` and **bold** and [link](x)", U"Use C# here", U"> quote",
-          U"```", U"if x", U"```"},
+         {U"# Title", U"text `code` and **bold** and [link](x)", U"Use C# here", U"> quote", U"```",
+          U"if x", U"```"},
          {{0, U"# Title", kHeading},
           {1, U"text", kPlain},
           {1, U"`code`", kCode},

@@ -67,13 +67,21 @@ TEST(TextLineReader, TerminatorsAndMode) {
         bool lastTerminated;
     } cases[] = {
         {"crlf", "a\r\nb\r\n", {{U"a", LineEnd::CrLf}, {U"b", LineEnd::CrLf}}, LineEnd::CrLf, true},
-        {"mixed", "a\r\nb\nc\rd",
+        {"mixed",
+         "a\r\nb\nc\rd",
          {{U"a", LineEnd::CrLf}, {U"b", LineEnd::Lf}, {U"c", LineEnd::Cr}, {U"d", LineEnd::None}},
-         LineEnd::Mixed, false},
-        {"lf cr ends two", "a\n\rb", {{U"a", LineEnd::Lf}, {U"", LineEnd::Cr}, {U"b", LineEnd::None}},
-         LineEnd::Mixed, false},
-        {"nul ends a line", std::string("a\0b", 3), {{U"a", LineEnd::Nul}, {U"b", LineEnd::None}},
-         LineEnd::Nul, false},
+         LineEnd::Mixed,
+         false},
+        {"lf cr ends two",
+         "a\n\rb",
+         {{U"a", LineEnd::Lf}, {U"", LineEnd::Cr}, {U"b", LineEnd::None}},
+         LineEnd::Mixed,
+         false},
+        {"nul ends a line",
+         std::string("a\0b", 3),
+         {{U"a", LineEnd::Nul}, {U"b", LineEnd::None}},
+         LineEnd::Nul,
+         false},
         {"no terminator at all", "abc", {{U"abc", LineEnd::None}}, LineEnd::Lf, false},
         {"empty", "", {}, LineEnd::Unknown, false},
     };
@@ -88,7 +96,9 @@ TEST(TextLineReader, TerminatorsAndMode) {
 }
 
 TEST(TextLineReader, Utf16FileWithMarkIsReadInUnits) {
-    const std::string bytes("\xFF\xFE" "a\0\r\0\n\0\x0A\x01\n\0", 12);
+    const std::string bytes("\xFF\xFE"
+                            "a\0\r\0\n\0\x0A\x01\n\0",
+                            12);
     LineEnd mode;
     TTextEncoding found;
     EXPECT_EQ(ReadAll(bytes, TTextEncoding{}, &mode, &found),
@@ -106,7 +116,9 @@ TEST(TextLineReader, CountsUndecodableSequences) {
 
 TEST(TextLineWriter, WritesWhatWasReadByteForByte) {
     const std::string inputs[] = {
-        std::string("\xFF\xFE" "a\0\r\0\n\0b\0", 10),
+        std::string("\xFF\xFE"
+                    "a\0\r\0\n\0b\0",
+                    10),
         "caf\xE9\r\nna\xEFve\nend",
         "bad \xC3 utf8\n\xED\xA0\x80\n",
     };
@@ -137,7 +149,9 @@ TEST(TextLineWriter, Utf16CrLfAndMarkOnce) {
         ASSERT_EQ(writer.WriteLine(U"\U0001F600", LineEnd::None), 0);
         ASSERT_EQ(w.Close(), 0);
     }
-    EXPECT_EQ(out.Contents(), std::string("\xFF\xFE" "A\0\r\0\n\0\x3D\xD8\x00\xDE", 12));
+    EXPECT_EQ(out.Contents(), std::string("\xFF\xFE"
+                                          "A\0\r\0\n\0\x3D\xD8\x00\xDE",
+                                          12));
 }
 
 } // namespace

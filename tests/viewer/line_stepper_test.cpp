@@ -1,6 +1,7 @@
 // Line stepping over small fixtures: where lines start going forwards, that
 // going backwards and asking for the line of any byte agree with it, and
 // that long lines are cut into the same 1 MiB pieces whichever way.
+#include "line_reference.h"
 #include "viewer/line_stepper.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,22 @@ TEST(LineStepper, ShortLinesTable) {
         {"cr cr lf", "\r\r\nx", {0, 1, 3}},
         {"empty lines", "\n\n", {0, 1}},
         {"ends with cr", "a\r", {0}},
-        {"after a mark", "\xEF\xBB\xBF" "a\nb", {3, 5}, {1, false, 3}},
+        {"after a mark",
+         "\xEF\xBB\xBF"
+         "a\nb",
+         {3, 5},
+         {1, false, 3}},
         {"utf16le units", "a\0\r\0\n\0b\0"s, {0, 6}, {2, false, 0}},
-        {"utf16 unit that only looks like cr lf", "\x0D\x0A" "b\0"s, {0}, {2, false, 0}},
+        {"utf16 unit that only looks like cr lf",
+         "\x0D\x0A"
+         "b\0"s,
+         {0},
+         {2, false, 0}},
         {"utf16be", "\0a\0\n\0b"s, {0, 4}, {2, true, 0}},
-        {"utf32le after its mark", "\xFF\xFE\0\0" "a\0\0\0\n\0\0\0b\0\0\0"s, {4, 12},
+        {"utf32le after its mark",
+         "\xFF\xFE\0\0"
+         "a\0\0\0\n\0\0\0b\0\0\0"s,
+         {4, 12},
          {4, false, 4}},
     };
     for (const TCase& c : cases) {
@@ -89,16 +101,37 @@ TEST(LineStepper, RandomTextsAgreeBothWays) {
     }
 }
 
+TEST(LineStepper, SmallPiecesAgreeWithThePlainModel) {
+    std::mt19937 random(11);
+    const char alphabet[] = {'a', 'b', '\r', '\n'};
+    for (int round = 0; round < 2000; ++round) {
+        TLineFormat format;
+        format.maxLine = 4 * (1 + static_cast<int64_t>(random() % 3));
+        format.unit = round % 5 == 0 ? 2 : 1;
+        format.textStart = format.unit * static_cast<int64_t>(random() % 2);
+        std::string bytes(random() % 40, 'a');
+        for (char& b : bytes)
+            b = format.unit == 2 && random() % 2 ? '\0' : alphabet[random() % 4];
+        CMemorySource source(bytes);
+        CByteCache cache(source);
+        CLineStepper s(cache, format);
+        const std::vector<int64_t> starts = ForwardStarts(s);
+        ASSERT_EQ(starts, ReferenceLineStarts(bytes, format)) << round;
+        ExpectConsistent(s, starts, "random");
+        if (HasFailure()) return;
+    }
+}
+
 TEST(LineStepper, LongLinesAreCutAtWholeMebibytes) {
     const int64_t M = kMaxLine;
     const TCase cases[] = {
         {"3 MiB without line ends", std::string(3 * M, 'x'), {0, M, 2 * M}},
         {"exactly one piece long", std::string(M, 'x') + "\nz", {0, M + 1}},
         {"one byte too long", "abcd\n" + std::string(M + 1, 'x') + "\nz", {0, 5, M, M + 7}},
-        {"cuts after a short first line", "ab\n" + std::string(M * 5 / 2, 'x') + "\nz",
+        {"cuts after a short first line",
+         "ab\n" + std::string(M * 5 / 2, 'x') + "\nz",
          {0, 3, M, 2 * M, 3 + M * 5 / 2 + 1}},
-        {"crlf across a cut", std::string(M - 1, 'x') + "\r\n" + std::string(10, 'y'),
-         {0, M + 1}},
+        {"crlf across a cut", std::string(M - 1, 'x') + "\r\n" + std::string(10, 'y'), {0, M + 1}},
     };
     for (const TCase& c : cases) {
         CMemorySource source(c.bytes);

@@ -49,10 +49,9 @@ TEST(TextSearch, Table) {
         {"hex byte of one digit", "ab\x0A", U"A", kUtf8, Opt(true, false, false, true), 0, 2, 1},
         {"utf16 text", "\xFF\xFEh\0i\0 \0h\0i\0"s, U"hi", kUtf16LE, Opt(true), 4, 8, 4, 2},
         {"utf16 without case", "\xFF\xFEh\0I\0"s, U"Hi", kUtf16LE, Opt(false), 0, 2, 4, 2},
-        {"utf16 reverse", "\xFF\xFEh\0i\0 \0h\0i\0"s, U"hi", kUtf16LE, Opt(true, true), 7, 2, 4,
-         2},
-        {"code page text", "\xEF\xF0\xE8\xE2\xE5\xF2", U"\u0432\u0435\u0442", kCp1251,
-         Opt(true), 0, 3, 3},
+        {"utf16 reverse", "\xFF\xFEh\0i\0 \0h\0i\0"s, U"hi", kUtf16LE, Opt(true, true), 7, 2, 4, 2},
+        {"code page text", "\xEF\xF0\xE8\xE2\xE5\xF2", U"\u0432\u0435\u0442", kCp1251, Opt(true), 0,
+         3, 3},
         {"code page without case", "\xCF\xD0\xC8\xC2\xC5\xD2", U"\u0432\u0435\u0442", kCp1251,
          Opt(false), 0, 3, 3},
         {"not in the code page", "abc", U"\u4E2D", kCp1251, Opt(true), 0, -1, 0},
@@ -78,8 +77,11 @@ TEST(TextSearch, HitsAcrossPiecesInEveryMode) {
     struct {
         TSearchOptions options;
         int64_t from;
-    } runs[] = {{Opt(true), 0}, {Opt(false), 0}, {Opt(true, true), 3 << 20},
-                {Opt(false, true), 3 << 20}, {Opt(true, false, true), 0}};
+    } runs[] = {{Opt(true), 0},
+                {Opt(false), 0},
+                {Opt(true, true), 3 << 20},
+                {Opt(false, true), 3 << 20},
+                {Opt(true, false, true), 0}};
     {
         // Inside x's it is no whole word.
         CMemorySource source(bytes);

@@ -13,16 +13,16 @@ TEST(HexLine, FullLineIsEightyCells) {
         bytes[i] = static_cast<uint8_t>(0x41 + i);
     bytes[3] = 0;
     const std::u32string line = HexLine(0x1A0, bytes, 16, CCodePageTable::Get(1252));
-    EXPECT_EQ(line, U"000001A0 41 42 43 00 \u2502 45 46 47 48 \u2502 49 4A 4B 4C \u2502 4D 4E 4F 50  "
-                    U"ABC.EFGHIJKLMNOP");
+    EXPECT_EQ(line,
+              U"000001A0 41 42 43 00 \u2502 45 46 47 48 \u2502 49 4A 4B 4C \u2502 4D 4E 4F 50  "
+              U"ABC.EFGHIJKLMNOP");
     EXPECT_EQ(line.size(), 80u);
 }
 
 TEST(HexLine, ShortLastLineAndLongOffsets) {
     const uint8_t bytes[4] = {0x0D, 0x0A, 0xE9, 0xFF};
     THexCells cells;
-    const std::u32string line =
-        HexLine(0x10, bytes, 4, CCodePageTable::Get(1252), &cells);
+    const std::u32string line = HexLine(0x10, bytes, 4, CCodePageTable::Get(1252), &cells);
     EXPECT_EQ(line.substr(0, 22), U"00000010 0D 0A E9 FF \u2502");
     EXPECT_EQ(line.size(), 68u);
     EXPECT_EQ(line.substr(64, 4).substr(2), U"\u00E9\u00FF");

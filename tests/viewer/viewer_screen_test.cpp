@@ -2,6 +2,7 @@
 #include "console/colours.h"
 #include "foundation/options.h"
 #include "screen_kit.h"
+#include "text/search_settings.h"
 #include "text/syntax_definition.h"
 #include "viewer/view_files.h"
 #include "viewer/viewer.h"
@@ -21,6 +22,7 @@ class ViewerScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         ViewerSettings() = TViewerSettings{};
+        SharedSearch() = TSearchSettings{};
         Options() = TOptions{};
         Colours() = kDefaultColours;
         SetSyntaxFilePath("");
@@ -47,9 +49,7 @@ protected:
             return 0;
         }
     }
-    bool Showed(const std::string& text) const {
-        return m_starved.find(text) != std::string::npos;
-    }
+    bool Showed(const std::string& text) const { return m_starved.find(text) != std::string::npos; }
     std::string Row(int line) { return m_screen->RowTrimmed(line); }
     std::string Status() { return m_screen->Row(m_screen->Console().Lines() - 2); }
     uint8_t Attr(int column, int line) { return m_screen->AttrAt(column, line); }
@@ -75,8 +75,10 @@ TEST_F(ViewerScreen, EmptyFile) {
     for (int row = 0; row < 23; ++row)
         EXPECT_EQ(Row(row), "") << row;
     EXPECT_EQ(Status().substr(73), "100.00%");
-    EXPECT_EQ(Row(24), "1Help   2Unwrap 3       4Hex    5       6       7Search 8Home   9End    10Quit");
-    EXPECT_EQ(m_screen->Console().Title(), U"OX/L: " + std::u32string(m_path.begin(), m_path.end()));
+    EXPECT_EQ(Row(24),
+              "1Help   2Unwrap 3       4Hex    5       6       7Search 8Home   9End    10Quit");
+    EXPECT_EQ(m_screen->Console().Title(),
+              U"OX/L: " + std::u32string(m_path.begin(), m_path.end()));
 }
 
 TEST_F(ViewerScreen, TitleComesBackWhenTheViewerCloses) {
@@ -163,8 +165,9 @@ TEST_F(ViewerScreen, WrappedTopFromTheMiddleOfALineGoesBackToItsStart) {
 TEST_F(ViewerScreen, HexDumpAndBack) {
     Open("twenty", "0123456789abcdefghij");
     Keys("<F4>");
-    EXPECT_EQ(Row(0), "00000000 30 31 32 33 \u2502 34 35 36 37 \u2502 38 39 61 62 \u2502 63 64 65 66  "
-                      "0123456789abcdef");
+    EXPECT_EQ(Row(0),
+              "00000000 30 31 32 33 \u2502 34 35 36 37 \u2502 38 39 61 62 \u2502 63 64 65 66  "
+              "0123456789abcdef");
     EXPECT_EQ(Row(1), "00000010 67 68 69 6A \u2502" + std::string(42, ' ') + "ghij");
     EXPECT_EQ(Row(24).substr(24, 6), "4ASCII");
     Keys("<F4>");
@@ -222,7 +225,7 @@ TEST_F(ViewerScreen, SearchOptionsInTheDialog) {
     Open("words", "Alpha ALPHA alphabet alpha\n");
     Keys("<F7>alpha<Alt-C><Alt-W><Enter>");
     EXPECT_EQ(m_viewer->FoundPosition(), 0);
-    EXPECT_FALSE(ViewerSettings().search.caseSensitive);
+    EXPECT_FALSE(SharedSearch().options.caseSensitive);
     Keys("<Shift-F7><Shift-F7>");
     EXPECT_EQ(m_viewer->FoundPosition(), 21); // alphabet is no whole word
 }
@@ -231,7 +234,7 @@ TEST_F(ViewerScreen, ReverseSearchFromTheTopFindsNothing) {
     Open("words", "beta\n");
     Keys("?beta<Enter>");
     EXPECT_TRUE(Showed("String not found"));
-    EXPECT_TRUE(ViewerSettings().search.reverse);
+    EXPECT_TRUE(SharedSearch().options.reverse);
 }
 
 TEST_F(ViewerScreen, HexByteSearch) {
@@ -313,9 +316,7 @@ TEST_F(ViewerScreen, MouseWheelScrolls) {
 
 class ViewerSyntax : public ViewerScreen {
 protected:
-    void UseSyntax(const std::string& ini) {
-        SetSyntaxFilePath(m_dir.Write("syntax.ini", ini));
-    }
+    void UseSyntax(const std::string& ini) { SetSyntaxFilePath(m_dir.Write("syntax.ini", ini)); }
 };
 
 TEST_F(ViewerSyntax, ColoursByTheDefinition) {

@@ -7,8 +7,8 @@
 
 #include "console/colours.h"
 #include "console/console.h"
-#include "console/gtk/pending_damage.h"
 #include "console/gtk/shaped_run_cache.h"
+#include "console/pending_damage.h"
 
 #include <array>
 #include <cairo.h>

@@ -155,30 +155,23 @@ void CGtkFrontend::ScheduleRender() {
 }
 
 void CGtkFrontend::Render() {
-    CPendingDamage::TWork work;
     CConsole* console = nullptr;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_renderScheduled = false;
         console = m_console;
-        if (!console || !m_painter || m_damage.Columns() == 0) return;
-        work = m_damage.Take();
+        if (!console || !m_painter) return;
     }
+    // One copy of every damaged cell, taken in one hold of the console lock;
+    // painting happens afterwards, without it.
+    const TRepaint repaint = CollectRepaint(*console, m_damage, m_mutex);
     const int cellW = m_painter->Metrics().cellWidth, cellH = m_painter->Metrics().cellHeight;
-    for (const TScrollOp& op : work.scrolls) {
+    for (const TScrollOp& op : repaint.scrolls) {
         m_painter->Scroll(op);
         const TPixelRect px = m_painter->PixelsOf(op.rect);
         m_window->Area().queue_draw_area(px.x, px.y, px.width, px.height);
     }
-    for (size_t line = 0; line < work.lines.size(); ++line) {
-        const TLineSpan& s = work.lines[line];
-        if (s.begin == s.end) continue;
-        const TCellRect rect{s.begin, static_cast<int>(line), s.end - s.begin, 1};
-        const CConsole::TDrawSnapshot snapshot = console->SnapshotForDraw(rect);
-        // The console may have changed size since: draw what fits the image.
-        if (snapshot.rect.Empty() ||
-            static_cast<int>(snapshot.cells.size()) < snapshot.rect.width * snapshot.rect.height)
-            continue;
+    for (const CConsole::TDrawSnapshot& snapshot : repaint.snapshots) {
         m_painter->Draw(snapshot);
         m_window->Area().queue_draw_area(snapshot.rect.column * cellW, snapshot.rect.line * cellH,
                                          snapshot.rect.width * cellW, cellH);

@@ -10,7 +10,7 @@
 #include "console/console.h"
 #include "console/frontend.h"
 #include "console/gtk/gtk_loop.h"
-#include "console/gtk/pending_damage.h"
+#include "console/pending_damage.h"
 
 #include <memory>
 #include <mutex>

@@ -15,10 +15,30 @@ THeadlessScreen::THeadlessScreen(int columns, int lines) {
                              "screen:\n" +
                              Dump());
     });
+    m_clocks = std::make_unique<TClockOverride>(m_frontend->Clock());
+    SetTimeLimit(std::chrono::hours(1));
 }
 
 THeadlessScreen::~THeadlessScreen() {
+    m_clocks.reset();
     if (GetConsole() == m_console.get()) SetConsole(m_previous);
+}
+
+void THeadlessScreen::SetTimeLimit(std::chrono::milliseconds limit) {
+    m_frontend->SetTimeLimit(limit, [this, limit] {
+        throw TVirtualTimeExceeded("the code under test let " + std::to_string(limit.count()) +
+                                   " ms of virtual time pass waiting for something that never "
+                                   "came; screen:\n" +
+                                   Dump());
+    });
+}
+
+void THeadlessScreen::After(std::chrono::milliseconds delay, std::function<void()> action) {
+    m_frontend->After(delay, std::move(action));
+}
+
+void THeadlessScreen::KeysAfter(std::chrono::milliseconds delay, std::string_view script) {
+    After(delay, [this, keys = std::string(script)] { Keys(keys); });
 }
 
 void THeadlessScreen::Keys(std::string_view script) {

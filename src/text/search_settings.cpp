@@ -1,0 +1,6 @@
+#include "text/search_settings.h"
+
+TSearchSettings& SharedSearch() {
+    static TSearchSettings settings;
+    return settings;
+}
