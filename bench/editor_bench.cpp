@@ -1,13 +1,19 @@
 // The editor's side of bench/editor:
 //   editor_bench load FILE        seconds to load FILE (best of three) and
 //                                  the memory it took, as "load S BYTES"
+//   editor_bench save FILE OUT    seconds to save FILE, loaded, as OUT the
+//                                  way the editor does (encoding, a new
+//                                  file, flush, rename; best of three):
+//                                  "save S"
 //   editor_bench keys FILE LINE N seconds per keystroke and per undo at
 //                                  LINE (from 1), each drawn on a headless
 //                                  screen as in the editor: "keys S S"
 #include "console/console.h"
 #include "console/headless_frontend.h"
 #include "editor/editor.h"
+#include "editor/file_rewrite.h"
 #include "editor/text_load.h"
+#include "editor/text_save.h"
 
 #include <chrono>
 #include <cstdio>
@@ -48,6 +54,20 @@ int Load(const char* path) {
     return 0;
 }
 
+int Save(const char* path, const char* out) {
+    OXEditorBuffer buffer;
+    TLoadInfo info;
+    if (LoadTextFile(Westring(path), TTextEncoding{}, buffer, info) != 0) return 1;
+    double best = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        const double t0 = Now();
+        if (RewriteFile(out, EncodeBufferText(buffer)).error != 0) return 1;
+        best = std::min(best, Now() - t0);
+    }
+    std::printf("save %.4f\n", best);
+    return 0;
+}
+
 int Keys(const char* path, int line, int n) {
     auto frontend = std::make_unique<CHeadlessFrontend>();
     CConsole console(std::move(frontend), 80, 25);
@@ -79,8 +99,9 @@ int Keys(const char* path, int line, int n) {
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "load") == 0) return Load(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "save") == 0) return Save(argv[2], argv[3]);
     if (argc == 5 && std::strcmp(argv[1], "keys") == 0)
         return Keys(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
-    std::fprintf(stderr, "usage: editor_bench load FILE | keys FILE LINE N\n");
+    std::fprintf(stderr, "usage: editor_bench load FILE | save FILE OUT | keys FILE LINE N\n");
     return 2;
 }

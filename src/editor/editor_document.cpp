@@ -113,20 +113,22 @@ TSaveResult CEditorDocument::Save(IEditorQuestions& questions, const Westring* n
     m_buffer.CommitCurrentLine();
     const TFileStamp now = StampOf(path);
     if (rename && now.exists && !questions.OverwriteOther(name)) return result;
-    if (now.exists && IsReadOnlyFile(path)) {
-        if (!questions.OverrideReadOnly()) return result;
-        if (chmod(path.c_str(), (now.mode & 07777) | S_IWUSR) != 0) {
-            result.error = errno;
-            result.failedAt = SaveStep::ClearReadOnly;
-            return result;
-        }
-    }
+    const bool readOnly = now.exists && IsReadOnlyFile(path);
+    if (readOnly && !questions.OverrideReadOnly()) return result;
     // Someone else wrote the file (or made it, when it was new here).
     if (!rename && now.exists && !now.SameAs(m_stamp) && !questions.OverwriteChanged())
         return result;
+    // The read-only mark goes only once the save is certain to be tried.
+    if (readOnly && chmod(path.c_str(), (now.mode & 07777) | S_IWUSR) != 0) {
+        result.error = errno;
+        result.failedAt = SaveStep::ClearReadOnly;
+        return result;
+    }
     questions.BeforeWrite();
     const TRewriteResult written = RewriteFile(path, EncodeBufferText(m_buffer), calls);
     if (written.error != 0) {
+        // The file stays as it was, its read-only mark included.
+        if (readOnly) (void)chmod(path.c_str(), now.mode & 07777);
         result.error = written.error;
         result.failedAt = SaveStep::Write;
         return result;

@@ -1,8 +1,8 @@
 #include "editor/file_rewrite.h"
 
-#include <atomic>
+#include "foundation/replace_file.h"
+
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -10,26 +10,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-int IRewriteCalls::Open(const char* path, int flags, mode_t mode) {
-    return ::open(path, flags, mode);
-}
-ssize_t IRewriteCalls::Write(int fd, const void* data, size_t count) {
-    return ::write(fd, data, count);
-}
 ssize_t IRewriteCalls::WriteAt(int fd, const void* data, size_t count, off_t offset) {
     return ::pwrite(fd, data, count, offset);
 }
-int IRewriteCalls::Fsync(int fd) {
-    return ::fsync(fd);
-}
 int IRewriteCalls::Truncate(int fd, off_t length) {
     return ::ftruncate(fd, length);
-}
-int IRewriteCalls::Close(int fd) {
-    return ::close(fd);
-}
-int IRewriteCalls::Rename(const char* from, const char* to) {
-    return ::rename(from, to);
 }
 
 IRewriteCalls& SystemRewriteCalls() {
@@ -44,11 +29,6 @@ std::string DirectoryOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 mode_t CurrentUmask() {
@@ -88,34 +68,6 @@ int WriteAll(IRewriteCalls& calls, int fd, std::string_view data, off_t offset =
         done += static_cast<size_t>(n);
     }
     return 0;
-}
-
-void SyncDirectory(const std::string& dir) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    (void)::fsync(fd);
-    ::close(fd);
-}
-
-// A new file beside target, created exclusively; -1 with errno on failure.
-int CreateBeside(IRewriteCalls& calls, const std::string& target, std::string& temp) {
-    static std::atomic<unsigned> counter{0};
-    const std::string dir = DirectoryOf(target);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto tick = static_cast<unsigned long long>(
-            std::chrono::steady_clock::now().time_since_epoch().count());
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".ox%d-%x%llx", static_cast<int>(getpid()),
-                      counter.fetch_add(1), tick & 0xFFFFFF);
-        std::string name = "." + NameOf(target);
-        // Keep the name within NAME_MAX.
-        if (name.size() + std::strlen(suffix) > 255) name.resize(255 - std::strlen(suffix));
-        temp = dir + "/" + name + suffix;
-        const int fd = calls.Open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 int RewriteInPlace(IRewriteCalls& calls, const std::string& target, std::string_view data) {
@@ -186,10 +138,11 @@ TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewr
         result.error = RewriteInPlace(calls, target, data);
         return result;
     }
-    std::string temp;
-    const int fd = CreateBeside(calls, target, temp);
-    if (fd < 0) {
-        const int err = errno;
+    TReplaceOptions options;
+    options.calls = &calls;
+    options.newFileMode = newFileMode != 0 ? newFileMode : (0666 & ~CurrentUmask());
+    CReplaceFile out;
+    if (const int err = out.Open(Estring(target.c_str()), options)) {
         // A directory the user may not write: the file itself may still be
         // writable, and writing it in place is all that is left.
         if (exists && (err == EACCES || err == EPERM)) {
@@ -201,24 +154,7 @@ TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewr
         return result;
     }
     result.way = exists ? RewriteWay::Renamed : RewriteWay::Created;
-    int err = WriteAll(calls, fd, data);
-    if (err == 0) {
-        if (exists) {
-            // Owner and group first: changing them clears set-id bits.
-            (void)fchown(fd, st.st_uid, st.st_gid);
-            (void)fchmod(fd, st.st_mode & 07777);
-        } else {
-            (void)fchmod(fd, newFileMode != 0 ? newFileMode : (0666 & ~CurrentUmask()));
-        }
-        if (calls.Fsync(fd) != 0) err = errno;
-    }
-    if (calls.Close(fd) != 0 && err == 0) err = errno;
-    if (err == 0 && calls.Rename(temp.c_str(), target.c_str()) != 0) err = errno;
-    if (err != 0) {
-        ::unlink(temp.c_str());
-        result.error = err;
-        return result;
-    }
-    SyncDirectory(DirectoryOf(target));
+    result.error = out.Write(data);
+    if (result.error == 0) result.error = out.Commit();
     return result;
 }

@@ -1,8 +1,9 @@
 // Saving a file without ever leaving it half-written. The new content goes
-// into a new file created exclusively in the same directory, is flushed to
-// the disk and renamed over the old one, which keeps the old file's
-// permission bits (and its owner and group where the process may set
-// them). A symbolic link stays a link: the file it leads to is replaced.
+// through the program's one file replacement (foundation/replace_file.h):
+// a new file created exclusively in the same directory, flushed to the disk
+// and renamed over the old one, keeping the old file's permission bits (and
+// its owner and group where the process may set them). A symbolic link
+// stays a link: the file it leads to is replaced.
 // Where a rename would lose what users rely on, the file is written in
 // place instead, but only once the new content is known to fit:
 //   - a file with several hard links (a new file would split them);
@@ -13,22 +14,19 @@
 // Any failure of the rename way removes the new file and leaves the old.
 #pragma once
 
+#include "foundation/replace_file.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
 // The system calls of a rewrite; tests put failing ones in their place.
-class IRewriteCalls {
+// Those of the way in place come on top of the replacement's.
+class IRewriteCalls : public IFileCalls {
 public:
-    virtual ~IRewriteCalls() = default;
-    virtual int Open(const char* path, int flags, mode_t mode);
-    virtual ssize_t Write(int fd, const void* data, size_t count);
     virtual ssize_t WriteAt(int fd, const void* data, size_t count, off_t offset);
-    virtual int Fsync(int fd);
     virtual int Truncate(int fd, off_t length);
-    virtual int Close(int fd);
-    virtual int Rename(const char* from, const char* to);
 };
 IRewriteCalls& SystemRewriteCalls();
 

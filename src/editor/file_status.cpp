@@ -1,6 +1,6 @@
 #include "editor/file_status.h"
 
-#include "editor/file_rewrite.h"
+#include "foundation/replace_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -210,7 +210,9 @@ void FileStatusStore::Load() {
 
 int FileStatusStore::Save() const {
     if (m_file.empty()) return 0;
-    return RewriteFile(m_file, Format(), nullptr, 0600).error;
+    TReplaceOptions options;
+    options.newFileMode = 0600;
+    return ReplaceFileContents(Estring(m_file.c_str()), Format(), options);
 }
 
 FileStatusStore& FileStatuses() {

@@ -9,6 +9,7 @@
 #include "shell/main_loop.h"
 
 #include "dialogs/message_box.h"
+#include "editor/edit_files.h"
 #include "exec/command_executor.h"
 #include "exec/panel_template.h"
 #include "exec/run_command.h"
@@ -175,6 +176,23 @@ void HistoryPopup(CMainLoop& shell) {
 
 CMainLoop* g_shell = nullptr;
 
+// The configured external viewer or editor: its command, a template, on the file.
+void RunExternalTool(const Estring& command, const Westring& file) {
+    if (!g_shell) return;
+    Westring templ;
+    (void)templ.FromUtf8(command);
+    CShellCommandHost host(*g_shell);
+    const int side = g_shell->ActiveSide();
+    std::wstring text = Wide(templ);
+    const std::wstring name = Wide(file);
+    const TTemplateContext context = PanelTemplateContext(host, g_shell->Console(), side);
+    if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
+    const std::wstring echo =
+        EchoText(host.PanelDirectory(side), text, g_shell->Console().Columns());
+    (void)Execute(host, g_shell->Console(), text, side, echo, kExecBlankLine);
+    g_shell->RequestRedraw();
+}
+
 } // namespace
 
 void RegisterExecCommands(CCommandTable& t) {
@@ -200,25 +218,14 @@ void SetUpCommandHooks(CMainLoop* shell) {
     if (!shell) {
         ExecHooks() = TExecHooks{};
         SetExternalViewerRunner({});
+        SetExternalEditorRunner({});
         return;
     }
     ExecHooks().view = [](const std::wstring& file) {
         (void)ViewFiles(Westring(file.c_str()), nullptr);
     };
-    // An external viewer's command is a template for the file.
-    SetExternalViewerRunner([](const Estring& command, const Westring& file) {
-        if (!g_shell) return;
-        Westring templ;
-        (void)templ.FromUtf8(command);
-        CShellCommandHost host(*g_shell);
-        const int side = g_shell->ActiveSide();
-        std::wstring text = Wide(templ);
-        const std::wstring name = Wide(file);
-        const TTemplateContext context = PanelTemplateContext(host, g_shell->Console(), side);
-        if (ExpandTemplate(text, &name, context, ExpandMode::ForFile) == kExpandCancelled) return;
-        const std::wstring echo =
-            EchoText(host.PanelDirectory(side), text, g_shell->Console().Columns());
-        (void)Execute(host, g_shell->Console(), text, side, echo, kExecBlankLine);
-        g_shell->RequestRedraw();
-    });
+    ExecHooks().edit = [](const std::wstring& file) { EditFile(Westring(file.c_str())); };
+    // An external viewer's or editor's command is a template for the file.
+    SetExternalViewerRunner(RunExternalTool);
+    SetExternalEditorRunner(RunExternalTool);
 }

@@ -129,6 +129,47 @@ TEST_F(Document, AFailedSaveKeepsTheFileAndTheChanges) {
     EXPECT_TRUE(doc.Buffer().Modified());
 }
 
+TEST_F(Document, AFileThatVanishedIsMadeAgainAndAVanishedDirectoryFailsTheSave) {
+    const std::string sub = m_dir.Path() + "/sub";
+    ASSERT_EQ(mkdir(sub.c_str(), 0755), 0);
+    const std::string path = m_dir.Write("sub/a.txt", "was here\n");
+    CEditorDocument doc;
+    Open(doc, path);
+    TScriptRunner(doc.Buffer()).Run("type:still_");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    TAnswers answers;
+    ASSERT_TRUE(doc.Save(answers).saved) << "the text is all that is left of the file";
+    EXPECT_EQ(ReadWhole(path), "still was here\n");
+    TScriptRunner(doc.Buffer()).Run("type:!");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    ASSERT_EQ(rmdir(sub.c_str()), 0);
+    const TSaveResult r = doc.Save(answers);
+    EXPECT_FALSE(r.saved);
+    EXPECT_EQ(r.error, ENOENT);
+    EXPECT_TRUE(doc.Buffer().Modified()) << "the text waits for another place";
+}
+
+TEST_F(Document, AFailedSaveOfAReadOnlyFileLeavesItReadOnly) {
+    const std::string path = m_dir.Write("ro.txt", "x\n", 0444);
+    CEditorDocument doc;
+    Open(doc, path);
+    TScriptRunner(doc.Buffer()).Run("type:y");
+    struct TBroken : IRewriteCalls {
+        ssize_t Write(int, const void*, size_t) override {
+            errno = EIO;
+            return -1;
+        }
+    } broken;
+    TAnswers answers;
+    answers.readOnly = true;
+    const TSaveResult r = doc.Save(answers, nullptr, &broken);
+    EXPECT_EQ(r.error, EIO);
+    EXPECT_EQ(ReadWhole(path), "x\n");
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
 TEST_F(Document, SaveAsWritesTheNewNameAndAsksBeforeReplacingAnother) {
     const std::string path = m_dir.Write("a.txt", "text\n");
     const std::string other = m_dir.Write("b.txt", "other\n");

@@ -21,11 +21,12 @@ ino_t InodeOf(const std::string& path) {
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// System calls that fail as told: writes after `space` bytes with ENOSPC,
-// fsync with EIO, rename with EXDEV.
+// System calls that fail as told: writes after `space` bytes with
+// writeError (ENOSPC unless told), fsync with EIO, rename with EXDEV.
 class TFaultyCalls : public IRewriteCalls {
 public:
     long space = -1; // bytes that fit; -1: no limit
+    int writeError = ENOSPC;
     bool failSync = false;
     bool failRename = false;
     long written = 0;
@@ -54,7 +55,7 @@ public:
 private:
     template <class F> ssize_t Limit(size_t count, F write) {
         if (space >= 0 && written >= space) {
-            errno = ENOSPC;
+            errno = writeError;
             return -1;
         }
         if (space >= 0) count = std::min(count, static_cast<size_t>(space - written));
@@ -127,15 +128,18 @@ struct TFault {
     bool failRename;
     bool hardLinked;
     int error;
+    int writeError = ENOSPC;
 };
 
 const TFault kFaults[] = {
     {"disk full at once", 0, false, false, false, ENOSPC},
     {"disk full half way", 10, false, false, false, ENOSPC},
+    {"i/o error half way", 10, false, false, false, EIO, EIO},
     {"i/o error on flush", -1, true, false, false, EIO},
     {"rename refused", -1, false, true, false, EXDEV},
     {"in place, disk full beyond the old size", static_cast<long>(2), false, false, true, ENOSPC},
     {"in place, flush fails", -1, true, false, true, EIO},
+    {"in place, i/o error beyond the old size", 20, false, false, true, EIO, EIO},
 };
 
 class RewriteFault : public ::testing::TestWithParam<TFault> {};
@@ -149,6 +153,7 @@ TEST_P(RewriteFault, LeavesTheOldFileAsItWas) {
     }
     TFaultyCalls calls;
     calls.space = f.space;
+    calls.writeError = f.writeError;
     calls.failSync = f.failSync;
     calls.failRename = f.failRename;
     const TRewriteResult r = RewriteFile(path, kNew, &calls);
@@ -182,6 +187,16 @@ TEST(FileRewrite, InADirectoryTheUserMayNotWriteTheFileIsWrittenInPlace) {
     EXPECT_EQ(ReadWhole(writable), kNew);
     EXPECT_EQ(ReadWhole(locked), kOld);
     EXPECT_EQ(DirectoryListing(sub), "locked.txt open.txt");
+}
+
+TEST(FileRewrite, ANameOfTheLongestLengthIsSaved) {
+    TEditorTempDir dir;
+    const std::string path = dir.Write(std::string(255, 'n'), kOld);
+    const TRewriteResult r = RewriteFile(path, kNew);
+    ASSERT_EQ(r.error, 0) << "the new file's name must fit as well";
+    EXPECT_EQ(r.way, RewriteWay::Renamed);
+    EXPECT_EQ(ReadWhole(path), kNew);
+    EXPECT_EQ(DirectoryListing(dir.Path()), std::string(255, 'n'));
 }
 
 TEST(FileRewrite, AReadOnlyDirectoryWithAFullDiskKeepsTheFile) {
