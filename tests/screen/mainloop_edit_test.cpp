@@ -19,7 +19,17 @@ protected:
         ViewerSettings() = TViewerSettings{};
         EditorGlobals() = TEditorGlobals{};
         FileStatuses().Clear();
+        // No editor program unless a test names one.
+        m_editors[0] = Options().Editor;
+        m_editors[1] = Options().Editor2;
+        Options().Editor = "";
+        Options().Editor2 = "";
         SnapshotAtWait(m_screen, m_shown);
+    }
+    void TearDown() override {
+        Options().Editor = m_editors[0];
+        Options().Editor2 = m_editors[1];
+        MainLoopTest::TearDown();
     }
     void Cursor(const wchar_t* name) {
         CPanel& panel = m_loop->Panel(0).Model();
@@ -32,6 +42,7 @@ protected:
         return s.str();
     }
     TScreenAtWait m_shown;
+    Estring m_editors[2];
 };
 
 TEST_F(MainLoopEditTest, F4EditsTheFileUnderTheCursor) {
@@ -58,6 +69,19 @@ TEST_F(MainLoopEditTest, AltF4WithoutAnAlternateEditorProgramUsesTheInternalOne)
     Run("<Alt-F4>");
     EXPECT_TRUE(m_shown.Has("Edit: ")) << m_shown.dump;
     EXPECT_TRUE(m_shown.Has("/small.txt -")) << m_shown.dump;
+}
+
+TEST_F(MainLoopEditTest, ConfiguredEditorProgramsRunOnTheFile) {
+    // F4 with Editor set, Alt+F4 with Editor2: the command gets the file.
+    Options().Editor = "sed -i s/x/one/";
+    Options().Editor2 = "sed -i s/one/two/";
+    Cursor(L"small.txt");
+    Run("<F4>");
+    EXPECT_FALSE(m_shown.Has("Edit: ")) << m_shown.dump;
+    EXPECT_EQ(Read("small.txt"), "one");
+    Cursor(L"small.txt");
+    Run("<Alt-F4>");
+    EXPECT_EQ(Read("small.txt"), "two");
 }
 
 TEST_F(MainLoopEditTest, ShiftF4AsksForTheNameAndMakesANewFile) {
