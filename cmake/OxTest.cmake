@@ -42,3 +42,22 @@ function(ox_add_test name label)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${test_label} TIMEOUT 120)
 endfunction()
+
+# ox_add_unit_and_screen_tests(PREFIX LIBS lib...)
+# Every *_test.cpp in the calling directory becomes a test program named
+# PREFIX_<file>: *_screen_test.cpp ones (label screen) also link the
+# screen-test kit, the others are unit tests.
+function(ox_add_unit_and_screen_tests prefix)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  foreach(t IN LISTS tests)
+    get_filename_component(n ${t} NAME_WE)
+    if(n MATCHES "_screen_test$")
+      if(TARGET ox_screen_testkit)
+        ox_add_test(${prefix}_${n} screen SOURCES ${t} LIBS ${T_LIBS} ox_screen_testkit)
+      endif()
+    else()
+      ox_add_test(${prefix}_${n} unit SOURCES ${t} LIBS ${T_LIBS})
+    endif()
+  endforeach()
+endfunction()

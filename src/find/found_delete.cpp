@@ -22,7 +22,6 @@ struct TDeleteRun {
     IFileOpUi& ui;
     TFileOpContext ctx;
     CDeleteEngine engine;
-    CBreakGuard breakGuard;
 };
 
 // The engine's result (negative: the command is cancelled).

@@ -78,6 +78,13 @@ void* ObjectList::Remove(int i) noexcept {
     return item;
 }
 
+void* ObjectList::ReplaceAt(int i, void* item) noexcept {
+    if (i < 0 || i >= m_count) return nullptr;
+    void* old = m_items[i];
+    m_items[i] = item;
+    return old;
+}
+
 int ObjectList::RemoveRange(int i, int n) noexcept {
     if (i < 0 || i >= m_count || n < 1) return 0;
     if (n > m_count - i) n = m_count - i;

@@ -36,6 +36,9 @@ public:
     // Take the pointer out without freeing it; null when out of range.
     void* Remove(int i) noexcept;
     void* RemoveCurrent() noexcept { return Remove(m_current); }
+    // Puts item in the place of the one at i and returns that one (nothing
+    // moves, nothing is freed); null and no change when out of range.
+    void* ReplaceAt(int i, void* item) noexcept;
     // Removes up to n items from i; returns how many went. Nothing is freed.
     int RemoveRange(int i, int n) noexcept;
     // Count becomes 0; the items are not freed.

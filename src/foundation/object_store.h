@@ -30,6 +30,7 @@ public:
     void InsertAt(T* item, int i) { Base::InsertAt(item, i); }
     T* Remove(int i) noexcept { return static_cast<T*>(Base::Remove(i)); }
     T* RemoveCurrent() noexcept { return static_cast<T*>(Base::RemoveCurrent()); }
+    T* ReplaceAt(int i, T* item) noexcept { return static_cast<T*>(Base::ReplaceAt(i, item)); }
 
 protected:
     Base& Untyped() noexcept { return *this; }

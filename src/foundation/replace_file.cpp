@@ -39,7 +39,14 @@ Estring UniqueTempName(const Estring& target, unsigned attempt) {
     uint64_t seed = static_cast<uint64_t>(SystemMonotonicClock().Now().time_since_epoch().count());
     seed ^= static_cast<uint64_t>(::getpid()) << 32;
     seed += (counter++ + attempt) * 0x9E3779B97F4A7C15ull;
-    Estring name = target + ".";
+    // The name part stays within NAME_MAX: a long name is cut so the
+    // suffix fits, or a file with a 255-byte name could never be saved.
+    Estring name = target;
+    constexpr int kSuffix = 7; // "." and six letters
+    const int nameLength = target.Length() - (target.FindLast('/') + 1);
+    if (nameLength + kSuffix > NAME_MAX)
+        name = target.Left(target.Length() - (nameLength + kSuffix - NAME_MAX));
+    name.Append('.');
     for (int i = 0; i < 6; ++i) {
         name.Append(kLetters[seed % 36]);
         seed /= 36;

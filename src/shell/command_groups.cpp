@@ -8,11 +8,11 @@ void RegisterCommandGroups(CCommandTable& table) {
     RegisterFileCommands(table);
     RegisterViewCommands(table);
     RegisterArchiveCommands(table);
+    RegisterEditCommands(table);
     RegisterAttributeCommands(table);
     RegisterExecCommands(table);
     RegisterFindCommands(table);
     RegisterUserMenuCommands(table);
-    RegisterAssociationCommands(table);
     RegisterDesktopCommands(table);
     ReserveLaterCommands(table);
 }

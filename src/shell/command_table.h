@@ -77,11 +77,11 @@ void RegisterOptionCommands(CCommandTable& table);
 void RegisterFileCommands(CCommandTable& table);
 void RegisterViewCommands(CCommandTable& table);
 void RegisterArchiveCommands(CCommandTable& table);
+void RegisterEditCommands(CCommandTable& table);
 void RegisterAttributeCommands(CCommandTable& table);
 void RegisterExecCommands(CCommandTable& table);
 void RegisterFindCommands(CCommandTable& table);
 void RegisterUserMenuCommands(CCommandTable& table);
-void RegisterAssociationCommands(CCommandTable& table);
 void RegisterDesktopCommands(CCommandTable& table);
 void ReserveLaterCommands(CCommandTable& table);
 // Every group, in the order above; the reserved keys come last.

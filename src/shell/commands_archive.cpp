@@ -1,7 +1,6 @@
-// The archive commands' keys: Shift+F7 makes an archive, F4 edits (a
-// member of an archive through a temporary copy); F3, F5, F6 and F8 reach
-// the archive commands through the hooks the view and file commands ask
-// first.
+// The archive commands' keys: Shift+F7 makes an archive; F3, F4, F5, F6
+// and F8 reach the archive commands through the hooks the view, edit and
+// file commands ask first.
 #include "shell/archive_commands.h"
 #include "shell/archiver_command.h"
 #include "shell/command_table.h"
@@ -14,24 +13,6 @@
 bool ExtractFromArchive(CMainLoop& shell, std::vector<TArchiverName>* extracted);
 bool AddToArchive(CMainLoop& shell, ArchiveMove move);
 bool DeleteMembers(CMainLoop& shell, const std::vector<TArchiverName>* names);
-
-namespace {
-
-void EditCurrent(CMainLoop& shell) {
-    if (!shell.ActiveTakesKeys() || ArchiveMemberHook(shell, MemberUse::Edit)) return;
-    CPanel& panel = shell.Active().Model();
-    const entry* e = panel.At(panel.Cursor());
-    if (!e || e->IsDirectory() || e->IsParent() || !IsLocal(panel.Location())) return;
-    const Westring path = ChildPath(panel.Directory(), e->name);
-    if (!Options().Editor.IsEmpty())
-        RunFileCommand(shell, Options().Editor, path);
-    else if (ExecHooks().edit)
-        ExecHooks().edit(WideOf(path));
-    shell.RereadBoth();
-    shell.RequestRedraw();
-}
-
-} // namespace
 
 bool ArchiveCopyHook(CMainLoop& shell, ArchiveMove move) {
     if (!shell.ActiveTakesKeys() || shell.Active().ShowsTree()) return false;
@@ -53,5 +34,4 @@ bool ArchiveDeleteHook(CMainLoop& shell) {
 
 void RegisterArchiveCommands(CCommandTable& t) {
     t.Bind(Key::ShiftFKey(7), [](const TCommandCall& c) { MakeArchiveCommand(c.shell); });
-    t.Bind(Key::FKey(4), [](const TCommandCall& c) { EditCurrent(c.shell); });
 }

@@ -2,7 +2,7 @@
 // the "[Associations]", "[Viewer Associations]" and "[Editor Associations]"
 // lists for the file under the active cursor; the command found is a
 // template expanded for that file and run like a typed command. F4 without
-// an editor association opens the program's editor.
+// an editor association goes on to the program's editors (commands_edit.cpp).
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
 
@@ -13,25 +13,14 @@
 
 namespace {
 
-std::wstring Wide(const Westring& w) {
-    return std::wstring(w.Text(), static_cast<size_t>(w.Length()));
-}
-
 const entry* CurrentFile(CMainLoop& shell) {
     if (!shell.ActiveTakesKeys() || shell.Active().ShowsTree()) return nullptr;
     const CPanel& panel = shell.Active().Model();
+    // Members of an archive have no path of their own to give a command.
+    if (!IsLocal(panel.Location())) return nullptr;
     const entry* e = panel.At(panel.Cursor());
     if (!e || e->IsDirectory() || e->IsParent()) return nullptr;
     return e;
-}
-
-void EditCurrent(CMainLoop& shell) {
-    const entry* e = CurrentFile(shell);
-    if (!e || RunAssociation(shell, RuleSection::EditorAssociations)) return;
-    if (ExecHooks().edit) {
-        ExecHooks().edit(Wide(ChildPath(shell.Active().Model().Directory(), e->name)));
-        shell.RequestRedraw();
-    }
 }
 
 } // namespace
@@ -59,8 +48,4 @@ bool RunAssociation(CMainLoop& shell, RuleSection list, const TCommandWrap& wrap
     }
     shell.RequestRedraw();
     return true;
-}
-
-void RegisterAssociationCommands(CCommandTable& t) {
-    t.Bind(Key::FKey(4), [](const TCommandCall& c) { EditCurrent(c.shell); });
 }

@@ -9,6 +9,7 @@
 #include "shell/main_loop.h"
 
 #include "dialogs/message_box.h"
+#include "editor/edit_files.h"
 #include "exec/command_executor.h"
 #include "exec/panel_template.h"
 #include "exec/run_command.h"
@@ -129,6 +130,11 @@ void HistoryPopup(CMainLoop& shell) {
 
 CMainLoop* g_shell = nullptr;
 
+// The configured external viewer or editor: its command, a template, on the file.
+void RunExternalTool(const Estring& command, const Westring& file) {
+    if (g_shell) RunFileCommand(*g_shell, command, file);
+}
+
 } // namespace
 
 void RegisterExecCommands(CCommandTable& t) {
@@ -158,15 +164,16 @@ void SetUpCommandHooks(CMainLoop* shell) {
     if (!shell) {
         ExecHooks() = TExecHooks{};
         SetExternalViewerRunner({});
+        SetExternalEditorRunner({});
         return;
     }
     ExecHooks().view = [](const std::wstring& file) {
         (void)ViewFiles(Westring(file.c_str()), nullptr);
     };
-    // An external viewer's command is a template for the file.
-    SetExternalViewerRunner([](const Estring& command, const Westring& file) {
-        if (g_shell) RunFileCommand(*g_shell, command, file);
-    });
+    ExecHooks().edit = [](const std::wstring& file) { EditFile(Westring(file.c_str())); };
+    // An external viewer's or editor's command is a template for the file.
+    SetExternalViewerRunner(RunExternalTool);
+    SetExternalEditorRunner(RunExternalTool);
 }
 
 void RunFileCommand(CMainLoop& shell, const Estring& command, const Westring& file) {

@@ -11,12 +11,9 @@ void ReserveLaterCommands(CCommandTable& t) {
         ShiftFKey(1), // manual
         FKey(2),
         ShiftFKey(2), // user menus
-        FKey(4),
-        AltFKey(4),   // edit
-        ShiftFKey(4), // edit a named file
         ShiftFKey(7), // make archive
         AltFKey(1),
-        AltFKey(2), // drives
+        AltFKey(2),       // drives
         CtrlShiftFKey(9), // synchronise
         CtrlLetter('w'),  // desktop file manager
         MenuCode::EditAssociations,

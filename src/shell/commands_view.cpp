@@ -4,16 +4,13 @@
 // viewer, Shift+F3 asks for the name of a file to view.
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
+#include "shell/panel_files.h"
 
 #include "panels/location.h"
 #include "shell/archive_commands.h"
 #include "viewer/view_files.h"
 
 namespace {
-
-bool IsViewable(const entry* e) {
-    return e && !e->IsDirectory() && !e->IsParent();
-}
 
 // The files of a panel, in the order it shows them.
 class CPanelFiles : public IViewerFileList {
@@ -22,7 +19,7 @@ public:
     bool Step(int direction, Westring& path) override {
         for (int i = m_panel.Cursor() + direction; i >= 0 && i < m_panel.Count(); i += direction) {
             const entry* e = m_panel.At(i);
-            if (!IsViewable(e)) continue;
+            if (!IsFileEntry(e)) continue;
             m_panel.SetCursor(i);
             path = ChildPath(m_panel.Directory(), e->name);
             return true;
@@ -36,30 +33,27 @@ private:
 
 void ViewCurrent(CMainLoop& shell, ViewerChoice choice) {
     if (!shell.ActiveTakesKeys()) return;
+    CPanel& panel = shell.Active().Model();
+    // A member of an archive is viewed through a temporary copy.
+    if (IsFileEntry(panel.At(panel.Cursor())) &&
+        ArchiveMemberHook(shell, choice == ViewerChoice::Configured ? MemberUse::View
+                                                                    : MemberUse::ViewAlternate))
+        return;
     // A viewer association comes before the program's own viewers.
     if (choice == ViewerChoice::Configured &&
         RunAssociation(shell, RuleSection::ViewerAssociations))
         return;
-    CPanel& panel = shell.Active().Model();
-    const entry* e = panel.At(panel.Cursor());
-    // A member of an archive is viewed through a temporary copy.
-    if (IsViewable(e) &&
-        ArchiveMemberHook(shell, choice == ViewerChoice::Configured ? MemberUse::View
-                                                                    : MemberUse::ViewAlternate))
-        return;
-    if (!IsViewable(e) || !IsLocal(panel.Location())) return;
+    Westring path;
+    if (!CurrentFile(shell, path)) return;
     CPanelFiles files(panel);
-    ViewWith(choice, ChildPath(panel.Directory(), e->name), &files);
+    ViewWith(choice, path, &files);
     shell.RequestRedraw();
 }
 
 void ViewNamed(CMainLoop& shell) {
     Westring name;
     if (!AskFileToView(name)) return;
-    const Westring path =
-        name.At(0) == L'/'
-            ? name
-            : ChildPath(NearestLocalDirectory(shell.Active().Model().Location()), name);
+    const Westring path = TypedPath(shell, name);
     ViewFiles(path, nullptr);
     shell.RequestRedraw();
 }

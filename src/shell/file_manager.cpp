@@ -1,6 +1,7 @@
 #include "shell/file_manager.h"
 
 #include "console/console.h"
+#include "editor/file_status.h"
 #include "foundation/options.h"
 #include "foundation/path_expand.h"
 #include "panels/history.h"
@@ -9,12 +10,25 @@
 
 namespace ox {
 
-std::string HistoryFileFor(const std::string& configFile) {
+std::string FileBesideConfiguration(const std::string& configFile, const char* extension) {
     const size_t slash = configFile.rfind('/');
     const size_t dot = configFile.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return configFile + ".hst";
-    return configFile.substr(0, dot) + ".hst";
+        return configFile + "." + extension;
+    return configFile.substr(0, dot) + "." + extension;
+}
+
+std::string HistoryFileFor(const std::string& configFile) {
+    return FileBesideConfiguration(configFile, "hst");
+}
+
+void LoadRunFiles(const std::string& configFile) {
+    CHistories& histories = Histories();
+    histories.SetFile(Estring(HistoryFileFor(configFile).c_str()));
+    histories.Load(Options().MaxHist, Options().MaxFieldHist);
+    FileStatusStore& statuses = FileStatuses();
+    statuses.SetFile(FileBesideConfiguration(configFile, "eds"));
+    statuses.Load();
 }
 
 std::string AbsoluteDirectory(const std::string& path, const std::string& cwd) {
@@ -40,9 +54,7 @@ Westring StartDirectory(const std::optional<std::string>& given, const Westring&
 
 int RunPanelsAndMainLoop(TStartupContext& context) {
     TOptions& options = Options();
-    CHistories& histories = Histories();
-    histories.SetFile(Estring(HistoryFileFor(context.configFile).c_str()));
-    histories.Load(options.MaxHist, options.MaxFieldHist);
+    LoadRunFiles(context.configFile);
 
     const Westring left =
         StartDirectory(context.options.leftDir, options.Left, context.startDirectory);

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "dialogs/message_box.h"
+#include "editor/editor.h"
 #include "foundation/options.h"
 #include "panels/history.h"
 #include "shell/file_manager.h"
@@ -10,8 +11,8 @@
 
 namespace ox {
 
-// The editor and the remote session are not part of the program yet; until
-// they are, those modes show the start screen and quit on F10.
+// The remote session is not part of the program yet; until it is, that
+// mode shows the start screen and quits on F10.
 
 int RunFileManager(TStartupContext& context) {
     return RunPanelsAndMainLoop(context);
@@ -20,9 +21,7 @@ int RunFileManager(TStartupContext& context) {
 int RunSingleFileTools(TStartupContext& context) {
     context.activeDirectory = context.startDirectory;
     // The search texts typed here join the histories of the file manager.
-    CHistories& histories = Histories();
-    histories.SetFile(Estring(HistoryFileFor(context.configFile).c_str()));
-    histories.Load(Options().MaxHist, Options().MaxFieldHist);
+    LoadRunFiles(context.configFile);
     for (const std::string& message : context.messages)
         MessageBox(Westring(message.c_str()));
     if (context.options.viewFile) {
@@ -30,7 +29,11 @@ int RunSingleFileTools(TStartupContext& context) {
             AbsoluteDirectory(*context.options.viewFile, context.startDirectory);
         ViewFiles(Westring(path.c_str()), nullptr);
     }
-    if (context.options.editFile) RunStartScreen(context.console, {});
+    if (context.options.editFile) {
+        const std::string path =
+            AbsoluteDirectory(*context.options.editFile, context.startDirectory);
+        Edit(Westring(path.c_str()));
+    }
     return 0;
 }
 

@@ -1,8 +1,8 @@
 // The shell's side of the command executor.
 #include "shell/shell_command_host.h"
 
-#include "panels/tree_dialog.h"
 #include "foundation/text_convert.h"
+#include "panels/tree_dialog.h"
 #include "shell/main_loop.h"
 
 CShellCommandHost::CShellCommandHost(CMainLoop& shell)

@@ -36,6 +36,12 @@ public:
     // of the data decodes as raw bytes.
     TDecodeStep Step(const uint8_t* p, size_t n) const;
 
+    // The table of a code page decoder (null for the other formats and for
+    // a code page iconv does not know).
+    const CCodePageTable* Table() const { return m_table; }
+    // Whether bytes are read one at a time through the table or as UTF-8.
+    bool SingleByte() const { return m_unit == 1; }
+
     // The value of the unit at p (n >= UnitWidth()), for finding line ends.
     uint32_t UnitAt(const uint8_t* p) const;
 

@@ -1,6 +1,7 @@
 #include "text/text_lines.h"
 
 #include "text/format_detect.h"
+#include "text/raw_bytes.h"
 
 #include <algorithm>
 #include <cstring>
@@ -68,6 +69,15 @@ bool CTextLineReader::ReadLine(std::u32string& text, LineEnd& end, bool* clean) 
         const size_t avail = Available();
         if (avail == 0) break;
         const uint8_t* p = m_buffer.data() + m_pos;
+        if (unit == 1) {
+            // The common case in bulk: a run of bytes that are neither line
+            // ends nor the start of a sequence.
+            const size_t run = TakeRun(p, avail, text, clean);
+            if (run > 0) {
+                m_pos += run;
+                continue;
+            }
+        }
         if (avail >= unit) {
             const uint32_t u = m_decoder.UnitAt(p);
             if (u == 10 || u == 13 || u == 0) {
@@ -100,6 +110,34 @@ bool CTextLineReader::ReadLine(std::u32string& text, LineEnd& end, bool* clean) 
     }
     m_anyLine = true;
     return true;
+}
+
+size_t CTextLineReader::TakeRun(const uint8_t* p, size_t n, std::u32string& text, bool* clean) {
+    const CCodePageTable* table = m_decoder.Table();
+    size_t i = 0;
+    if (table) {
+        for (; i < n; ++i) {
+            const uint8_t b = p[i];
+            if (b == '\n' || b == '\r' || b == 0) break;
+            const char32_t c = table->ToWide(b);
+            if (IsRawByteChar(c)) {
+                ++m_undecodable;
+                if (clean) *clean = false;
+            }
+            text.push_back(c);
+        }
+        return i;
+    }
+    if (m_decoder.Encoding().format == TextFormat::CodePage) return 0; // no table: step by step
+    for (; i < n; ++i) {
+        const uint8_t b = p[i];
+        if (b >= 0x80 || b == '\n' || b == '\r' || b == 0) break;
+    }
+    const size_t old = text.size();
+    text.resize(old + i);
+    for (size_t k = 0; k < i; ++k)
+        text[old + k] = p[k];
+    return i;
 }
 
 LineEnd CTextLineReader::FileLineEnd() const {

@@ -51,6 +51,9 @@ public:
     int Error() const { return m_error; }
 
 private:
+    // Takes the plain single-byte characters at p (no line end, no start
+    // of a sequence) into text; how many bytes that was.
+    size_t TakeRun(const uint8_t* p, size_t n, std::u32string& text, bool* clean);
     // At least want bytes buffered unless the file ends first.
     void Fill(size_t want);
     size_t Available() const { return m_fill - m_pos; }

@@ -8,6 +8,7 @@
 #include "dialogs/string_field.h"
 #include "foundation/options.h"
 #include "panels/history.h"
+#include "viewer/field_dialog.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -72,15 +73,5 @@ void ViewWith(ViewerChoice choice, const Westring& path, IViewerFileList* list) 
 }
 
 bool AskFileToView(Westring& name) {
-    Dialog dialog(-1, -3, 60, 6);
-    dialog.Add<StaticText>(2, 0, std::string_view("View the file:"));
-    dialog.Add<StringField>(2, 1, Group::Start, &name, 54, 4096, FieldHistory(kViewFileHistory));
-    dialog.Add<PushButton>(19, 3, Group::Start, 13, "_OK");
-    dialog.Add<PushButton>(27, 3, Group::Join, 27, "Cancel");
-    dialog.SetFocusTo(1);
-    if (dialog.Run() != 13) return false;
-    dialog.StoreAll();
-    if (name.IsEmpty()) return false;
-    Histories().AddField(name, kViewFileHistory, true);
-    return true;
+    return AskFileName("View the file:", kViewFileHistory, name);
 }

@@ -15,6 +15,7 @@
 #include "panels/history.h"
 #include "text/code_page.h"
 #include "text/format_dialog.h"
+#include "viewer/field_dialog.h"
 #include "viewer/text_search.h"
 #include "viewer/viewer_settings.h"
 
@@ -30,26 +31,6 @@ struct TBreakArm {
 
 void Message(const std::string& text) {
     MessageBox(Westring(text.c_str()), Westring(), kMbOk | kMbMessageColours);
-}
-
-// A one-field dialog (history < 0: none); false on Esc.
-bool AskText(const char* title, const char* prompt, int fieldWidth, int maxLength, int history,
-             Westring& value) {
-    const int promptWidth = static_cast<int>(std::char_traits<char>::length(prompt));
-    const int width = std::max(30, promptWidth + fieldWidth + 6);
-    Dialog dialog(-1, -3, width, 6);
-    dialog.SetTitle(-1, title);
-    dialog.Add<StaticText>(2, 1, std::string_view(prompt));
-    dialog.Add<StringField>(2 + promptWidth, 1, Group::Start, &value, fieldWidth, maxLength,
-                            history >= 0 ? FieldHistory(history) : nullptr);
-    const int buttons = (width - 2 - 18) / 2;
-    dialog.Add<PushButton>(buttons, 3, Group::Start, 13, "_OK");
-    dialog.Add<PushButton>(buttons + 8, 3, Group::Join, 27, "Cancel");
-    dialog.SetFocusTo(1);
-    if (dialog.Run() != 13) return false;
-    dialog.StoreAll();
-    if (!value.IsEmpty() && history >= 0) Histories().AddField(value, history, true);
-    return true;
 }
 
 } // namespace
@@ -132,7 +113,7 @@ bool CViewer::Search(bool reverse) {
 
 void CViewer::AskGotoLine() {
     Westring text;
-    if (!AskText(" Goto Line ", "Line to go to:", 8, 8, kGotoHistory, text)) return;
+    if (!AskField(" Goto Line ", "Line to go to:", 8, 8, kGotoHistory, text)) return;
     int64_t line = 0;
     for (int i = 0; i < text.Length(); ++i) {
         const wchar_t c = text.At(i);
@@ -144,7 +125,7 @@ void CViewer::AskGotoLine() {
 
 void CViewer::AskGotoOffset() {
     Westring text;
-    if (!AskText(" Goto Offset ", "Offset to go to: 0x", 12, 12, kGotoHistory, text)) return;
+    if (!AskField(" Goto Offset ", "Offset to go to: 0x", 12, 12, kGotoHistory, text)) return;
     int64_t offset = 0;
     bool any = false;
     for (int i = 0; i < text.Length(); ++i) {
@@ -166,15 +147,12 @@ void CViewer::AskGotoOffset() {
 
 void CViewer::AskCodePage() {
     Westring list(Options().TranslateCP.Text());
-    if (!AskText(" Code Page Translation ", "Code Page List:", 12, 64, -1, list)) return;
+    if (!AskField(" Code Page Translation ", "Code Page List:", 12, 64, -1, list)) return;
     const std::string text = list.ToUtf8().Text();
     Options().TranslateCP = Estring(text.c_str());
     TViewerSettings& s = ViewerSettings();
     const std::vector<int> pages = ParseCodePageList(text);
-    // The same list again moves on to its next entry (and after the last
-    // one switches translation off); a new list starts with its first.
-    int next = text == s.translationList ? s.translation + 1 : 0;
-    if (next >= static_cast<int>(pages.size())) next = -1;
+    const int next = NextTranslationIndex(text, s.translationList, s.translation);
     s.translationList = text;
     s.translation = next;
     if (next >= 0) {

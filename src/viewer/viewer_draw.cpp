@@ -8,6 +8,7 @@
 #include "foundation/options.h"
 #include "text/raw_bytes.h"
 #include "viewer/hex_line.h"
+#include "viewer/key_bar_line.h"
 #include "viewer/status_line.h"
 
 #include <algorithm>
@@ -142,26 +143,7 @@ void CViewer::DrawStatus() {
 }
 
 void CViewer::DrawKeyBar() {
-    const char* labels[10] = {"1Help",   m_wrap ? "2Unwrap" : "2Wrap",
-                              "3",       m_hex ? "4ASCII" : "4Hex",
-                              "5",       "6",
-                              "7Search", "8Home",
-                              "9End",    "10Quit"};
-    const int columns = m_console.Columns();
-    const int line = m_console.Lines() - 1;
-    const int slot = std::max(1, columns / 10);
-    const uint8_t digitAttr = ColourOf(ColourClass::CommandLine);
-    const uint8_t nameAttr = ColourOf(ColourClass::MenuBar);
-    m_console.FillRect(0, line, columns, 1, digitAttr);
-    for (int i = 0; i < 10; ++i) {
-        const int x = i * slot;
-        const int w = i == 9 ? columns - x : slot;
-        const std::string label = labels[i];
-        const size_t digits = i == 9 ? 2 : 1;
-        m_console.WriteString8(x, line, label.substr(0, digits), digitAttr);
-        std::string name = label.substr(digits);
-        name.resize(
-            static_cast<size_t>(std::max(0, w - static_cast<int>(digits) - (i == 9 ? 0 : 1))), ' ');
-        m_console.WriteString8(x + static_cast<int>(digits), line, name, nameAttr);
-    }
+    DrawKeyBarLine(m_console,
+                   {"1Help", m_wrap ? "2Unwrap" : "2Wrap", "3", m_hex ? "4ASCII" : "4Hex", "5", "6",
+                    "7Search", "8Home", "9End", "10Quit"});
 }

@@ -31,3 +31,9 @@ std::vector<int> ParseCodePageList(const std::string& list) {
     }
     return pages;
 }
+
+int NextTranslationIndex(const std::string& list, const std::string& lastList, int lastIndex) {
+    const int count = static_cast<int>(ParseCodePageList(list).size());
+    const int next = list == lastList ? lastIndex + 1 : 0;
+    return next < count ? next : -1;
+}

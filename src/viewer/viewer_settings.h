@@ -19,6 +19,11 @@ TViewerSettings& ViewerSettings();
 // are no number are kept as 0 (an invalid code page).
 std::vector<int> ParseCodePageList(const std::string& list);
 
+// The entry of a translation list to use: the one after lastIndex when
+// the list is lastList again (-1 after its last entry: translation off),
+// else its first (-1 for an empty list).
+int NextTranslationIndex(const std::string& list, const std::string& lastList, int lastIndex);
+
 // Field history numbers of the viewer's dialogs.
 inline constexpr int kSearchHistory = 6;
 inline constexpr int kGotoHistory = 7;

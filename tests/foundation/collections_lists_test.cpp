@@ -108,6 +108,19 @@ TEST_F(ListTest, RemoveGivesThePointerBackWithoutFreeingIt) {
     EXPECT_EQ(Counted::destroyed, 0) << "a plain list must never free its items";
 }
 
+TEST_F(ListTest, ReplaceAtSwapsOnePointerInPlace) {
+    TObjectList<Counted> list;
+    Counted a(1), b(2), c(3);
+    list.Append(&a);
+    list.Append(&b);
+    EXPECT_EQ(list.ReplaceAt(1, &c), &b);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
+    EXPECT_EQ(list.ReplaceAt(2, &b), nullptr);
+    EXPECT_EQ(list.ReplaceAt(-1, &b), nullptr);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 3}));
+    EXPECT_EQ(Counted::destroyed, 0);
+}
+
 TEST_F(ListTest, StoreFreesEachItemExactlyOnce) {
     {
         TObjectStore<Counted> store;
