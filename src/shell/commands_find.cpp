@@ -5,6 +5,7 @@
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
 
+#include "editor/edit_files.h"
 #include "find/find_dialog.h"
 #include "panels/local_source.h"
 #include "panels/location.h"
@@ -26,8 +27,11 @@ public:
         m_shell.RequestRedraw();
     }
 
-    // Until the editor is part of the program, Edit leaves the file alone.
-    void Edit(const Westring&) override {}
+    void Edit(const Westring& path) override {
+        EditWith(EditorChoice::Configured, path);
+        m_shell.RereadBoth();
+        m_shell.RequestRedraw();
+    }
 
     void Redraw() override { m_shell.Relayout(); }
 

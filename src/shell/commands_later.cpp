@@ -8,16 +8,9 @@
 void ReserveLaterCommands(CCommandTable& t) {
     using namespace Key;
     t.Reserve({
-        ShiftFKey(1), // manual
-        FKey(2),
-        ShiftFKey(2), // user menus
-        ShiftFKey(7), // make archive
         AltFKey(1),
         AltFKey(2),       // drives
         CtrlShiftFKey(9), // synchronise
-        CtrlLetter('w'),  // desktop file manager
-        MenuCode::EditAssociations,
-        MenuCode::EditUserMenu,
         MenuCode::Configuration,
         MenuCode::ColoursDialog,
     });
