@@ -37,9 +37,12 @@ std::vector<std::string> ProcessEnvironment() {
 CChildSpec::CChildSpec(const std::string& command, const std::vector<std::string>& processEnv,
                        const std::vector<TEnvVar>& table, const std::string& pathAppend)
     : m_env(processEnv) {
+    // Children get each value expanded; one whose expansion passed the
+    // limits is left out, as it was reported when the settings were read.
     for (const TEnvVar& v : table)
-        Set(std::string(v.Name.Text(), static_cast<size_t>(v.Name.Length())),
-            std::string(v.Value.Text(), static_cast<size_t>(v.Value.Length())));
+        if (v.Usable)
+            Set(std::string(v.Name.Text(), static_cast<size_t>(v.Name.Length())),
+                std::string(v.Expanded.Text(), static_cast<size_t>(v.Expanded.Length())));
     if (!pathAppend.empty()) {
         std::string path = Variable("PATH");
         if (!path.empty() && path.back() != ':') path += ':';

@@ -51,10 +51,14 @@ void SetVariable(const std::wstring& name, const std::wstring& value) {
     for (TEnvVar& e : table) {
         if (std::string(e.Name.Text()) == n.Text()) {
             e.Value = v;
+            e.Expanded = v;
+            e.Usable = true;
             return;
         }
     }
-    table.push_back({n, v});
+    // The value is taken as typed: it is what children get.
+    const size_t before = table.empty() ? 0 : table.back().ExpandedSoFar;
+    table.push_back({n, v, v, true, before + static_cast<size_t>(v.Length())});
 }
 
 int Picker(ICommandHost& host, int side, const std::wstring& arguments) {

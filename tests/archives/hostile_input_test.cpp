@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, std::string>> Samples(const TTempDir& dir) {
     out.push_back({"ace", AceArchive({{"dir\\ace.txt", "ace data", 0x20, kDate},
                                       {"second.txt", "y", 0x20, kDate}})});
     out.push_back({"ha", HaArchive({{"dir", "ha.txt", "ha data"}, {"", "second.txt", "z"}})});
-    out.push_back({"lzh", LhaArchive({{"dir\\lha.txt", "lha data", 0},
+    out.push_back({"lzh", LhaArchive({{"dir\\lha.txt", "lha data", 0, 0, 0, ""},
                                       {"second.txt", "w", 1, 0, 0, "d\xff"}})});
     WriteBytes(dir / "arj.txt", "arj data");
     std::string arj;

@@ -175,12 +175,12 @@ TEST_F(WrittenFormats, Ha) {
 
 TEST_F(WrittenFormats, Lha) {
     std::vector<TLhaMember> members = {
-        {"readme.txt", "hello lha\n", 0},
-        {"docs\\notes.txt", std::string(40, 'q'), 0},
+        {"readme.txt", "hello lha\n", 0, 0, 0, ""},
+        {"docs\\notes.txt", std::string(40, 'q'), 0, 0, 0, ""},
         {"deep.txt", "deep", 1, 0, 0,
          "a\xff"
          "b\xff"},
-        {"EAS\\Apply-Ea.Cmd", "ea", 0},
+        {"EAS\\Apply-Ea.Cmd", "ea", 0, 0, 0, ""},
     };
     for (TLhaMember& m : members) {
         m.date = kDate;

@@ -103,11 +103,17 @@ TEST_F(ProgramDirs, PlanDecidesHowACommandRuns) {
 }
 
 TEST(ChildSpec, Environment) {
-    std::vector<TEnvVar> table = {{"FOO", "bar"}, {"HOME", "/h"}};
-    const CChildSpec spec("echo hi", {"PATH=/usr/bin", "HOME=/root", "TERM=dumb", "SHELL=/bin/sh"},
+    // Children get the expansion, never the text as written; a value whose
+    // expansion passed the limits is left out.
+    std::vector<TEnvVar> table = {{"FOO", "$BAR/x", "bar/x"},
+                                  {"HOME", "/h", "/h"},
+                                  {"BIG", "$A$A", "", false}};
+    const CChildSpec spec("echo hi",
+                          {"PATH=/usr/bin", "HOME=/root", "TERM=dumb", "SHELL=/bin/sh", "BIG=old"},
                           table, "/opt/x");
-    EXPECT_EQ(spec.Variable("FOO"), "bar");
+    EXPECT_EQ(spec.Variable("FOO"), "bar/x");
     EXPECT_EQ(spec.Variable("HOME"), "/h");
+    EXPECT_EQ(spec.Variable("BIG"), "old");
     EXPECT_EQ(spec.Variable("TERM"), "xterm");
     EXPECT_EQ(spec.Variable("PATH"), "/usr/bin:/opt/x");
     EXPECT_EQ(spec.Arguments(), (std::vector<std::string>{"/bin/sh", "-c", "echo hi"}));
@@ -284,9 +290,12 @@ TEST(X11Test, ALineWithLibX11MakesAnX11Program) {
     EXPECT_TRUE(IsX11Program("/usr/bin/gui-thing", fake));
     EXPECT_FALSE(IsX11Program("/usr/bin/text-thing", fake));
     EXPECT_FALSE(IsX11Program("/bin/ls", std::string(dir) + "/missing-ldd"));
-    if (access("/usr/bin/ldd", X_OK) == 0) EXPECT_FALSE(IsX11Program("/bin/ls"));
-    if (access("/usr/bin/ldd", X_OK) == 0 && access("/usr/bin/xdotool", X_OK) == 0)
+    if (access("/usr/bin/ldd", X_OK) == 0) {
+        EXPECT_FALSE(IsX11Program("/bin/ls"));
+    }
+    if (access("/usr/bin/ldd", X_OK) == 0 && access("/usr/bin/xdotool", X_OK) == 0) {
         EXPECT_TRUE(IsX11Program("/usr/bin/xdotool"));
+    }
     unlink(fake.c_str());
     rmdir(dir);
 }

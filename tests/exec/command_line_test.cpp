@@ -83,8 +83,9 @@ TEST(InternalCommand, Patterns) {
     for (const auto& c : cases) {
         const TInternalCommand r = ParseInternalCommand(c.text);
         EXPECT_EQ(r.kind, c.kind) << std::string(c.text, c.text + wcslen(c.text));
-        if (c.kind == InternalKind::Cd || c.kind == InternalKind::Vcd)
+        if (c.kind == InternalKind::Cd || c.kind == InternalKind::Vcd) {
             EXPECT_EQ(r.argument, c.argument);
+        }
     }
     const TInternalCommand set = ParseInternalCommand(L"set  PATH = /bin:/x=y ");
     EXPECT_EQ(set.name, L"PATH");

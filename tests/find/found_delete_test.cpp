@@ -67,7 +67,7 @@ TEST_F(FoundDeleteTest, AllResultsWithAFileThatCannotGo) {
         ASSERT_GE(m_ui.asked.size(), 2u);
         EXPECT_EQ(m_ui.asked[0], "Are you sure you wish to delete 3 files?|");
         EXPECT_NE(m_ui.asked[1].find("/b"), std::string::npos) << m_ui.asked[1];
-        for (const std::string& name : {"a", "b"})
+        for (const char* name : {"a", "b"})
             EXPECT_EQ(m_tree.Exists(name),
                       std::find(c.listed.begin(), c.listed.end(), name) != c.listed.end())
                 << name;

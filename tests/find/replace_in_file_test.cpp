@@ -163,7 +163,9 @@ TEST(ReplaceInFile, TemporaryFilesAreCreatedAfreshNeverOpenedOverSomethingThere)
         SCOPED_TRACE(hardLinked);
         TTree tree;
         tree.File("f", "old");
-        if (hardLinked) ASSERT_EQ(link((tree / "f").c_str(), (tree / "g").c_str()), 0);
+        if (hardLinked) {
+            ASSERT_EQ(link((tree / "f").c_str(), (tree / "g").c_str()), 0);
+        }
         CRecordingCalls calls;
         ASSERT_EQ(
             ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls)
@@ -395,7 +397,9 @@ TEST(ReplaceInFile, AFileChangedOrRemovedMeanwhileIsNotReplaced) {
                 ReplaceInFile(tree / "f", CContentSearch(U"old", 0, Options(true)), U"new", &calls);
             EXPECT_EQ(r.error, kFileChangedMeanwhile);
             EXPECT_EQ(Names(tree.Root()), names);
-            if (c.content) EXPECT_EQ(tree.Read("f"), c.content);
+            if (c.content) {
+                EXPECT_EQ(tree.Read("f"), c.content);
+            }
         }
     }
 }
