@@ -68,6 +68,8 @@ public:
     int MakeDirectory(const std::string& p, mode_t m) override { return r.MakeDirectory(p, m); }
     int RemoveDirectory(const std::string& p) override { return r.RemoveDirectory(p); }
     int Unlink(const std::string& p) override { return r.Unlink(p); }
+    int OpenDirectory(const std::string& p, int& fd) override { return r.OpenDirectory(p, fd); }
+    int UnlinkAt(int d, const std::string& n) override { return r.UnlinkAt(d, n); }
     int Rename(const std::string& a, const std::string& b, ReplaceTarget t) override {
         return r.Rename(a, b, t);
     }
@@ -75,6 +77,10 @@ public:
     int ReadLink(const std::string& p, std::string& t) override { return r.ReadLink(p, t); }
     int MakeNode(const std::string& p, mode_t m, dev_t d) override { return r.MakeNode(p, m, d); }
     int WriteAccess(const std::string& p) override { return r.WriteAccess(p); }
+    int WriteAccessAt(int d, const std::string& n, uid_t u) override {
+        return r.WriteAccessAt(d, n, u);
+    }
+    uid_t EffectiveUser() override { return r.EffectiveUser(); }
     int RealPath(const std::string& p, std::string& o) override { return r.RealPath(p, o); }
     int ListDirectory(const std::string& p, std::vector<TDirEntry>& n) override {
         return r.ListDirectory(p, n);

@@ -19,6 +19,21 @@ int Outcome(ErrorChoice choice) {
     return choice == ErrorChoice::Cancel ? kOpCancel : 0;
 }
 
+// Closes a directory opened for the *At calls when its walk ends.
+class CDirectoryHandle {
+public:
+    CDirectoryHandle(IFileSystem& fs, int fd) : m_fs(fs), m_fd(fd) {}
+    CDirectoryHandle(const CDirectoryHandle&) = delete;
+    CDirectoryHandle& operator=(const CDirectoryHandle&) = delete;
+    ~CDirectoryHandle() {
+        if (m_fd >= 0) (void)m_fs.Close(m_fd);
+    }
+
+private:
+    IFileSystem& m_fs;
+    int m_fd;
+};
+
 } // namespace
 
 void CDeleteEngine::Forget(const std::string& path, bool directory) {
@@ -93,10 +108,16 @@ int CDeleteEngine::DeleteFile(const std::string& path, DeleteMode mode) {
         m_ctx.ui.CloseDeleting();
         return 0;
     }
+    return RemoveFile(path, -1, std::string(), mode);
+}
+
+int CDeleteEngine::RemoveFile(const std::string& path, int dirFd, const std::string& name,
+                              DeleteMode mode) {
     if (mode == DeleteMode::Single || mode == DeleteMode::OneOfMany)
         m_ctx.ui.ShowDeleting(DisplayName(path));
     for (;;) {
-        int rc = m_ctx.fs.WriteAccess(path);
+        int rc =
+            dirFd >= 0 ? m_ctx.fs.WriteAccessAt(dirFd, name, m_user) : m_ctx.fs.WriteAccess(path);
         if (Gone(rc)) return 1;
         if (rc == EACCES) {
             const int answer = mode == DeleteMode::SilentForced ? 1 : ReadOnlyFileAnswer(path);
@@ -106,7 +127,7 @@ int CDeleteEngine::DeleteFile(const std::string& path, DeleteMode mode) {
             }
         }
         if (rc == 0) {
-            rc = m_ctx.fs.Unlink(path);
+            rc = dirFd >= 0 ? m_ctx.fs.UnlinkAt(dirFd, name) : m_ctx.fs.Unlink(path);
             if (rc == 0 || Gone(rc)) {
                 Forget(path, false);
                 return 1;
@@ -179,6 +200,16 @@ int CDeleteEngine::DeleteTreeBody(const std::string& path, dev_t device,
     // The entries of a directory that refuses writing cannot go: ask first.
     const int readOnly = ClearReadOnlyDirectory(path);
     if (readOnly != kNotReadOnly && readOnly != 1) return readOnly;
+    // Files go by name relative to the open directory, as the kernel then
+    // needs no walk of the whole path for each. The open never follows a
+    // link: a link (or file) that took the directory's place since it was
+    // looked at is removed as a file, not entered; a filter leaves it.
+    int dirFd = -1;
+    const int opened = m_ctx.fs.OpenDirectory(path, dirFd);
+    if (opened == ELOOP || opened == ENOTDIR)
+        return filter ? 0 : DeleteFile(path, DeleteMode::OneOfMany);
+    if (opened != 0) dirFd = -1; // by full paths, as far as that gets
+    const CDirectoryHandle handle(m_ctx.fs, dirFd);
     std::vector<TDirEntry> names;
     for (;;) {
         const int rc = m_ctx.fs.ListDirectory(path, names);
@@ -213,7 +244,7 @@ int CDeleteEngine::DeleteTreeBody(const std::string& path, dev_t device,
         } else if (filter && !filter(path, entry.name, st)) {
             result = 0;
         } else {
-            result = DeleteFile(full, DeleteMode::OneOfMany);
+            result = RemoveFile(full, dirFd, entry.name, DeleteMode::OneOfMany);
         }
         if (result < 0) return result;
         if (result == 0) left = true;

@@ -28,7 +28,8 @@ using TDeleteFilter =
 
 class CDeleteEngine {
 public:
-    explicit CDeleteEngine(TFileOpContext& ctx) : m_ctx(ctx) {}
+    // The effective user is asked once here, not for every file.
+    explicit CDeleteEngine(TFileOpContext& ctx) : m_ctx(ctx), m_user(ctx.fs.EffectiveUser()) {}
 
     int DeleteFile(const std::string& path, DeleteMode mode);
     // An empty directory goes at once; a non-empty one after the tree
@@ -50,10 +51,14 @@ private:
     // writable: 1 done, 0 skipped (or it could not be cleared), negative
     // cancel, 2 when the directory is not read-only.
     int ClearReadOnlyDirectory(const std::string& path);
+    // A file by its path (dirFd negative) or by name in the directory open
+    // as dirFd; path names it in questions either way.
+    int RemoveFile(const std::string& path, int dirFd, const std::string& name, DeleteMode mode);
     int DeleteTreeBody(const std::string& path, dev_t device, const TDeleteFilter& filter);
     int RemoveEmptyDirectory(const std::string& path);
     bool OnlyDescriptionFile(const std::string& path);
     void Forget(const std::string& path, bool directory);
 
     TFileOpContext& m_ctx;
+    uid_t m_user;
 };

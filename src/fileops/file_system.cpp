@@ -125,6 +125,14 @@ public:
     }
     int RemoveDirectory(const std::string& path) override { return Result(::rmdir(path.c_str())); }
     int Unlink(const std::string& path) override { return Result(::unlink(path.c_str())); }
+    int OpenDirectory(const std::string& path, int& fd) override {
+        fd = Retrying(
+            [&] { return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC); });
+        return fd < 0 ? errno : 0;
+    }
+    int UnlinkAt(int dirFd, const std::string& name) override {
+        return Result(::unlinkat(dirFd, name.c_str(), 0));
+    }
     int Rename(const std::string& from, const std::string& to, ReplaceTarget replace) override {
         if (replace == ReplaceTarget::Yes) return Result(::rename(from.c_str(), to.c_str()));
         if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -166,6 +174,16 @@ public:
         if (S_ISLNK(st.st_mode)) return 0;
         return Result(::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS));
     }
+    int WriteAccessAt(int dirFd, const std::string& name, uid_t user) override {
+        if (user == 0) return 0;
+        if (::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        struct stat st;
+        if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+        if (S_ISLNK(st.st_mode)) return 0;
+        return Result(::faccessat(dirFd, name.c_str(), W_OK, AT_EACCESS));
+    }
+    uid_t EffectiveUser() override { return ::geteuid(); }
     int RealPath(const std::string& path, std::string& resolved) override {
         char* r = ::realpath(path.c_str(), nullptr);
         if (!r) return errno;

@@ -73,6 +73,12 @@ public:
     [[nodiscard]] virtual int MakeDirectory(const std::string& path, mode_t mode) = 0;
     [[nodiscard]] virtual int RemoveDirectory(const std::string& path) = 0;
     [[nodiscard]] virtual int Unlink(const std::string& path) = 0;
+    // A directory opened for the *At calls, never through a final link
+    // (ELOOP for one), close-on-exec; closed with Close.
+    [[nodiscard]] virtual int OpenDirectory(const std::string& path, int& fd) = 0;
+    // Unlink of a non-directory by its name in the directory open as dirFd,
+    // so the kernel does not walk the whole path again for every file.
+    [[nodiscard]] virtual int UnlinkAt(int dirFd, const std::string& name) = 0;
     // ReplaceTarget::No fails with EEXIST when `to` exists (also for an empty
     // directory, which a plain rename would silently replace).
     [[nodiscard]] virtual int Rename(const std::string& from, const std::string& to,
@@ -85,6 +91,10 @@ public:
     // followed; 0 for a link). For the superuser, whom the system lets write
     // anything, the answer is 0 without asking.
     [[nodiscard]] virtual int WriteAccess(const std::string& path) = 0;
+    // The same for name in the directory open as dirFd, for the effective
+    // user given (asked once per command with EffectiveUser).
+    [[nodiscard]] virtual int WriteAccessAt(int dirFd, const std::string& name, uid_t user) = 0;
+    [[nodiscard]] virtual uid_t EffectiveUser() = 0;
     // The path with every link and "." or ".." resolved (realpath).
     [[nodiscard]] virtual int RealPath(const std::string& path, std::string& resolved) = 0;
     // The entries of a directory except "." and "..", in the order read.

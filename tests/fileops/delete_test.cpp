@@ -235,6 +235,92 @@ TEST_F(DeleteTest, TreeDeleteRemovesLinksNotWhatTheyPointTo) {
               (std::map<std::string, std::string>{{"keep", "d"}, {"keep/k", "f:K"}}));
 }
 
+TEST_F(DeleteTest, LinkToADirectoryOfTheSameTreeGoesAsALink) {
+    // Whichever comes first, the link is never walked: the directory's own
+    // walk removes its files, the link's removal removes only the link.
+    tree.Dir("t");
+    tree.Dir("t/sub");
+    tree.File("t/sub/f", "F");
+    tree.Link("t/a_link", "sub");
+    tree.Link("t/z_link", "sub");
+    tree.Link("t/sub/up", "..");
+    EXPECT_EQ(deleter.DeleteTree(tree.Path("t")), 1);
+    EXPECT_TRUE(Snapshot(tree.Root()).empty());
+}
+
+TEST_F(DeleteTest, DirectorySwappedForALinkDuringTheWalkIsNotEntered) {
+    tree.Dir("keep");
+    tree.File("keep/k", "K");
+    tree.Dir("t");
+    tree.Dir("t/sub");
+    tree.File("t/sub/x", "X");
+    bool swapped = false;
+    // Right after the walk saw a directory, a link to another tree takes
+    // its place.
+    fs.alterLstat = [&](const std::string& path, struct stat&) {
+        if (swapped || path != tree.Path("t/sub")) return;
+        swapped = true;
+        ASSERT_EQ(::rename(tree.Path("t/sub").c_str(), tree.Path("t/moved").c_str()), 0);
+        tree.Link("t/sub", "../keep");
+    };
+    ui.answers = {'s'};
+    EXPECT_EQ(deleter.DeleteTree(tree.Path("t")), 0);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(
+        Snapshot(tree.Root()),
+        (std::map<std::string, std::string>{
+            {"keep", "d"}, {"keep/k", "f:K"}, {"t", "d"}, {"t/moved", "d"}, {"t/moved/x", "f:X"}}));
+}
+
+struct TTreeFileFault {
+    const char* title;
+    FsCall call;
+    int error;
+    int answer;
+    const char* question; // the start of the one question asked about t/s/b
+    int result;
+    bool bLeft;
+};
+
+void PrintTo(const TTreeFileFault& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class TreeFileFaults : public DeleteTest, public ::testing::WithParamInterface<TTreeFileFault> {};
+
+// A file deep in a tree meets the same questions as one deleted alone.
+TEST_P(TreeFileFaults, AnswerDecides) {
+    const TTreeFileFault& c = GetParam();
+    tree.Dir("t");
+    tree.Dir("t/s");
+    tree.File("t/a", "A");
+    tree.File("t/s/b", "B");
+    fs.faults.push_back({c.call, tree.Path("t/s/b"), c.error, 0, 1});
+    ui.answers = {c.answer};
+    EXPECT_EQ(deleter.DeleteTree(tree.Path("t")), c.result);
+    ASSERT_EQ(ui.asked.size(), 1u);
+    EXPECT_EQ(ui.asked[0], std::string(c.question) + "|" + tree.Path("t/s/b"));
+    EXPECT_EQ(tree.Exists("t/s/b"), c.bLeft);
+    if (c.result == 1) {
+        EXPECT_FALSE(tree.Exists("t"));
+    } else if (c.result == 0) {
+        EXPECT_EQ(Snapshot(tree.Root()),
+                  (std::map<std::string, std::string>{{"t", "d"}, {"t/s", "d"}, {"t/s/b", "f:B"}}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delete, TreeFileFaults,
+    ::testing::Values(
+        TTreeFileFault{"RetryAfterDenial", FsCall::Unlink, EACCES, 'r', "Access Denied", 1, false},
+        TTreeFileFault{"SkipAfterDenial", FsCall::Unlink, EACCES, 's', "Access Denied", 0, true},
+        TTreeFileFault{"EscAfterDenial", FsCall::Unlink, EACCES, 27, "Access Denied", -1, true},
+        TTreeFileFault{"ReadOnlyOk", FsCall::WriteAccess, EACCES, 'y',
+                       "File is Read Only, Delete anyway?", 1, false},
+        TTreeFileFault{"ReadOnlySkipped", FsCall::WriteAccess, EACCES, 's',
+                       "File is Read Only, Delete anyway?", 0, true}),
+    [](const auto& info) { return std::string(info.param.title); });
+
 TEST_F(DeleteTest, FilterLeavesTheOtherFilesAndTheirDirectories) {
     tree.Dir("t");
     tree.Dir("t/s");

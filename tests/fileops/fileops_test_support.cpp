@@ -1,5 +1,7 @@
 #include "fileops_test_support.h"
 
+#include "fileops/byte_path.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <dirent.h>
@@ -193,6 +195,7 @@ int CFaultFs::LockShared(int fd) {
     return m_real.LockShared(fd);
 }
 int CFaultFs::Close(int fd) {
+    if (m_dirPaths.erase(fd) != 0) return m_real.Close(fd);
     const std::string path = PathOf(fd);
     m_fdPaths.erase(fd);
     const int rc = m_real.Close(fd);
@@ -273,6 +276,15 @@ int CFaultFs::Unlink(const std::string& path) {
     OX_FAULT(FsCall::Unlink, path);
     return m_real.Unlink(path);
 }
+int CFaultFs::OpenDirectory(const std::string& path, int& fd) {
+    const int rc = m_real.OpenDirectory(path, fd);
+    if (rc == 0) m_dirPaths[fd] = path;
+    return rc;
+}
+int CFaultFs::UnlinkAt(int dirFd, const std::string& name) {
+    OX_FAULT(FsCall::Unlink, JoinPath(m_dirPaths.at(dirFd), name));
+    return m_real.UnlinkAt(dirFd, name);
+}
 int CFaultFs::Rename(const std::string& from, const std::string& to, ReplaceTarget replace) {
     OX_FAULT(FsCall::Rename, from);
     return m_real.Rename(from, to, replace);
@@ -291,6 +303,13 @@ int CFaultFs::MakeNode(const std::string& path, mode_t mode, dev_t device) {
 int CFaultFs::WriteAccess(const std::string& path) {
     OX_FAULT(FsCall::WriteAccess, path);
     return m_real.WriteAccess(path);
+}
+int CFaultFs::WriteAccessAt(int dirFd, const std::string& name, uid_t user) {
+    OX_FAULT(FsCall::WriteAccess, JoinPath(m_dirPaths.at(dirFd), name));
+    return m_real.WriteAccessAt(dirFd, name, user);
+}
+uid_t CFaultFs::EffectiveUser() {
+    return m_real.EffectiveUser();
 }
 int CFaultFs::RealPath(const std::string& path, std::string& resolved) {
     return m_real.RealPath(path, resolved);

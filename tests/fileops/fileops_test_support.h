@@ -139,11 +139,17 @@ public:
     int MakeDirectory(const std::string& path, mode_t mode) override;
     int RemoveDirectory(const std::string& path) override;
     int Unlink(const std::string& path) override;
+    // UnlinkAt and WriteAccessAt fault as Unlink and WriteAccess on the
+    // directory's path joined with the name; the open itself is not faulted.
+    int OpenDirectory(const std::string& path, int& fd) override;
+    int UnlinkAt(int dirFd, const std::string& name) override;
     int Rename(const std::string& from, const std::string& to, ReplaceTarget replace) override;
     int Symlink(const std::string& target, const std::string& path) override;
     int ReadLink(const std::string& path, std::string& target) override;
     int MakeNode(const std::string& path, mode_t mode, dev_t device) override;
     int WriteAccess(const std::string& path) override;
+    int WriteAccessAt(int dirFd, const std::string& name, uid_t user) override;
+    uid_t EffectiveUser() override;
     int RealPath(const std::string& path, std::string& resolved) override;
     int ListDirectory(const std::string& path, std::vector<TDirEntry>& names) override;
 
@@ -156,5 +162,7 @@ private:
 
     IFileSystem& m_real = RealFileSystem();
     std::map<int, std::string> m_fdPaths;
+    // Directories open for the *At calls; their Close is never faulted.
+    std::map<int, std::string> m_dirPaths;
     std::map<FsCall, int> m_calls;
 };
