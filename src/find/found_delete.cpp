@@ -6,18 +6,23 @@
 #include "foundation/estring.h"
 #include "foundation/options.h"
 
+#include <memory>
+
 namespace {
 
 // The engine's surroundings for one command.
 struct TDeleteRun {
     explicit TDeleteRun(const TFoundDeleteEnv& env)
-        : fs(env.fs ? *env.fs : RealFileSystem()), ui(env.ui ? *env.ui : dialogUi), ctx(fs, ui),
+        : dialogUi(env.ui ? nullptr : std::make_unique<CDialogFileOpUi>()),
+          fs(env.fs ? *env.fs : RealFileSystem()), ui(env.ui ? *env.ui : *dialogUi), ctx(fs, ui),
           engine(ctx) {
         ctx.settings.confirmations = Options().Confirmations;
     }
     ~TDeleteRun() { (void)engine.DeleteFile(std::string(), DeleteMode::CloseWindow); }
 
-    CDialogFileOpUi dialogUi;
+    // The dialogs (and their Esc/Break guard on the console) only when the
+    // caller gives no questions of its own.
+    std::unique_ptr<CDialogFileOpUi> dialogUi;
     IFileSystem& fs;
     IFileOpUi& ui;
     TFileOpContext ctx;
