@@ -52,10 +52,11 @@ int BuildAndRun(IArchiverRunner& runner, std::wstring_view tmpl, std::wstring_vi
                 std::wstring_view files, const std::wstring& directory);
 
 // The text naming one entry: base + path for a file; for a directory each
-// "!" of the spec replaced by base + path. On the command line the result
-// is quoted (each blank-separated word of a spec on its own); in list-file
-// mode it is unquoted and each blank of the spec starts a new line.
-std::wstring DirSpecName(const TArchiverName& entry, std::wstring_view base, std::wstring_view spec,
+// "!" of the directory pattern replaced by base + path. On the command line
+// the result is quoted (each blank-separated word of the pattern on its
+// own); in list-file mode it is unquoted and each blank of the pattern
+// starts a new line.
+std::wstring DirSpecName(const TArchiverName& entry, std::wstring_view base, std::wstring_view pattern,
                          bool listFile);
 
 // The template, list switch and directory spec a record uses for an operation

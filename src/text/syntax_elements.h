@@ -7,7 +7,7 @@
 // definition line and resolved once loading is done.
 #pragma once
 
-#include "text/colour_spec.h"
+#include "text/colour_text.h"
 
 #include <bitset>
 #include <cstddef>

@@ -1,4 +1,4 @@
-// Colour specifications of the syntax definitions: a number (decimal or
+// Colour values of the syntax definitions: a number (decimal or
 // 0x hexadecimal) as in the configuration's colour list, or a colour name
 // ("yellow", "light cyan", "white on blue"). A value 0-15 or a name without
 // "on" sets only the foreground and keeps the background of the text it
@@ -18,5 +18,5 @@ struct TColourSpec {
     }
 };
 
-// False when text is no colour specification.
+// False when text is no colour value.
 [[nodiscard]] bool ParseColourSpec(std::u32string_view text, TColourSpec& out);

@@ -1,4 +1,4 @@
-#include "text/colour_spec.h"
+#include "text/colour_text.h"
 
 #include "foundation/case_table.h"
 
