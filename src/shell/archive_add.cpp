@@ -26,7 +26,7 @@ bool IsSingleFileType(int type) {
 std::wstring TypeMessage(const char* format, int type) {
     char text[128];
     std::snprintf(text, sizeof text, format, kArchiverNames[static_cast<size_t>(type)]);
-    return WideOf(Westring(text));
+    return ToWstring(Westring(text));
 }
 
 bool Confirm(ArchiveMove move, size_t count, const Westring& archiveName) {
@@ -77,8 +77,8 @@ bool AddToArchive(CMainLoop& shell, ArchiveMove move) {
         (void)MessageBox(Westring(TypeMessage("Cannot add to a %s file", type).c_str()));
         return true;
     }
-    const std::wstring archivePath = WideOf(archive->Archive().Path());
-    const std::wstring sourceDir = WideOf(source.Model().Directory());
+    const std::wstring archivePath = ToWstring(archive->Archive().Path());
+    const std::wstring sourceDir = ToWstring(source.Model().Directory());
     if (move == ArchiveMove::Move) {
         for (const TArchiverName& n : names) {
             const std::wstring path = sourceDir + (sourceDir.size() > 1 ? L"/" : L"") + n.path;

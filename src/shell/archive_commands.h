@@ -6,6 +6,8 @@
 // each returns false when the panels involved are not its business.
 #pragma once
 
+#include "foundation/text_convert.h"
+
 #include "foundation/westring.h"
 
 #include <string>
@@ -35,7 +37,6 @@ int& LastArchiveType();
 
 // The archive a panel shows, or null.
 CArchiveSource* ShownArchive(CFilePanel& panel);
-std::wstring WideOf(const Westring& w);
 // The selected entries (tagged, else the one under the cursor, never "..")
 // as names for the archiver: member paths for an archive panel, plain
 // names for a local one. `indexes` gets their panel positions.

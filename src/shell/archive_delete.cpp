@@ -37,9 +37,9 @@ bool DeleteMembers(CMainLoop& shell, const std::vector<TArchiverName>* given) {
         shell.RequestRedraw();
         if (answer != 'y') return true;
     }
-    const std::wstring archivePath = WideOf(archive->Archive().Path());
+    const std::wstring archivePath = ToWstring(archive->Archive().Path());
     TSourceExit out;
-    const std::wstring dir = archive->Outside(out) ? WideOf(out.location.path) : L"/";
+    const std::wstring dir = archive->Outside(out) ? ToWstring(out.location.path) : L"/";
     std::unique_ptr<IArchiverRunner> runner = NewArchiverRunner(shell);
     const TEntriesRun run =
         RunForEntries(*runner, record, ArchiverOp::Delete, archivePath, L"", names, dir);

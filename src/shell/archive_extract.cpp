@@ -41,7 +41,7 @@ bool AskTarget(CMainLoop& shell, const std::wstring& prompt, Westring& target) {
         dialog.StoreAll();
         if (code == 13) return true;
         const auto picked =
-            PickDirectory(shell.Console(), shell.TreeSetup().ShownTree(), WideOf(target));
+            PickDirectory(shell.Console(), shell.TreeSetup().ShownTree(), ToWstring(target));
         shell.RequestRedraw();
         if (picked) target = Westring(picked->c_str());
     }
@@ -50,7 +50,7 @@ bool AskTarget(CMainLoop& shell, const std::wstring& prompt, Westring& target) {
 // The target made absolute (relative to the directory holding the
 // archive) and checked; empty after saying what is wrong.
 std::wstring CheckedTarget(const Westring& text, const std::wstring& base) {
-    std::wstring t = WideOf(text);
+    std::wstring t = ToWstring(text);
     while (!t.empty() && t.back() == L' ')
         t.pop_back();
     if (t.empty()) {
@@ -79,7 +79,7 @@ bool ExtractFromArchive(CMainLoop& shell, std::vector<TArchiverName>* extracted)
     std::vector<int> indexes;
     const std::vector<TArchiverName> names = SelectedNames(panel, indexes);
     if (names.empty()) return true;
-    const std::wstring archivePath = WideOf(archive->Archive().Path());
+    const std::wstring archivePath = ToWstring(archive->Archive().Path());
     const int type = archive->Archive().Type();
     if (type < 0 || type >= kArchiverCount) return true;
 
@@ -91,7 +91,7 @@ bool ExtractFromArchive(CMainLoop& shell, std::vector<TArchiverName>* extracted)
     }
     shell.RequestRedraw();
     TSourceExit out;
-    const std::wstring base = archive->Outside(out) ? WideOf(out.location.path) : L"/";
+    const std::wstring base = archive->Outside(out) ? ToWstring(out.location.path) : L"/";
     const std::wstring dir = CheckedTarget(target, base);
     if (dir.empty()) return true;
     const std::wstring unsafe = UnsafeMemberName(*archive, names);

@@ -95,7 +95,7 @@ void MakeArchiveCommand(CMainLoop& shell) {
     const bool go = dialog.Run();
     shell.RequestRedraw();
     if (!go) return;
-    std::wstring name = WideOf(dialog.name);
+    std::wstring name = ToWstring(dialog.name);
     while (!name.empty() && name.back() == L' ')
         name.pop_back();
     if (name.empty()) return;
@@ -109,7 +109,7 @@ void MakeArchiveCommand(CMainLoop& shell) {
         return;
     }
     name = ArchiveFileName(name, type);
-    const std::wstring dir = WideOf(panel.Model().Directory());
+    const std::wstring dir = ToWstring(panel.Model().Directory());
     const std::wstring path =
         name.front() == L'/' ? name : dir + (dir.size() > 1 ? L"/" : L"") + name;
     struct stat st;

@@ -43,8 +43,8 @@ void WriteBack(CMainLoop& shell, CFilePanel& panel, const CArchiveSource& archiv
     Westring dir;
     (void)dir.FromUtf8(Estring(tempDir.c_str()));
     std::unique_ptr<IArchiverRunner> runner = NewArchiverRunner(shell);
-    const int status = BuildAndRun(*runner, ArchiverText(command), WideOf(archive.Archive().Path()),
-                                   ArchiverArgument(member), WideOf(dir));
+    const int status = BuildAndRun(*runner, ArchiverText(command), ToWstring(archive.Archive().Path()),
+                                   ArchiverArgument(member), ToWstring(dir));
     runner.reset();
     const Westring name = archive.Archive().Path().NamePart();
     if (status != 0) (void)MessageBox(Westring(L"An error occurred updating"), name);
@@ -62,7 +62,7 @@ bool ArchiveMemberHook(CMainLoop& shell, MemberUse use) {
     const entry* e = panel.Model().At(panel.Model().Cursor());
     if (!e || e->IsDirectory() || e->IsParent() || type < 0 || type >= kArchiverCount) return true;
     // The member under the cursor, whatever is tagged.
-    const std::wstring dir = WideOf(ArchiveDirectoryOf(panel.Model().Directory()));
+    const std::wstring dir = ToWstring(ArchiveDirectoryOf(panel.Model().Directory()));
     const std::wstring name(e->name, static_cast<size_t>(e->nameLength));
     TArchiverName member{dir.empty() ? name : dir + L"/" + name, false, false};
     for (const TArchiveEntry* m : archive->Archive().EntriesIn(Westring(dir.c_str())))
@@ -85,12 +85,12 @@ bool ArchiveMemberHook(CMainLoop& shell, MemberUse use) {
     {
         std::unique_ptr<IArchiverRunner> runner = NewArchiverRunner(shell);
         status = RunForEntries(*runner, Options().Archivers[static_cast<size_t>(type)],
-                               ArchiverOp::Extract, WideOf(archive->Archive().Path()), L"",
-                               {member}, WideOf(tempDir))
+                               ArchiverOp::Extract, ToWstring(archive->Archive().Path()), L"",
+                               {member}, ToWstring(tempDir))
                      .status;
     }
     shell.RequestRedraw();
-    const std::wstring path = WideOf(tempDir) + L"/" + member.path;
+    const std::wstring path = ToWstring(tempDir) + L"/" + member.path;
     const std::string bytes = CommandBytes(path);
     struct timespec before {};
     if (status != 0 || !ModificationTime(bytes, before)) {

@@ -32,10 +32,6 @@ std::wstring FullName(const TArchiveEntry& e) {
 
 } // namespace
 
-std::wstring WideOf(const Westring& w) {
-    return std::wstring(w.Text(), static_cast<size_t>(w.Length()));
-}
-
 CArchiveSource* ShownArchive(CFilePanel& panel) {
     const TLocation& where = panel.Model().Location();
     if (!where.source || where.source->Kind() != SourceKind::Archive) return nullptr;
@@ -45,7 +41,7 @@ CArchiveSource* ShownArchive(CFilePanel& panel) {
 std::vector<TArchiverName> SelectedNames(CFilePanel& panel, std::vector<int>& indexes) {
     CPanel& model = panel.Model();
     const CArchiveSource* archive = ShownArchive(panel);
-    const std::wstring dir = archive ? WideOf(ArchiveDirectoryOf(model.Directory())) : L"";
+    const std::wstring dir = archive ? ToWstring(ArchiveDirectoryOf(model.Directory())) : L"";
     std::vector<TArchiverName> names;
     indexes.clear();
     const bool tagged = model.TaggedCount() > 0;
