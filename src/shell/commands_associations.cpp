@@ -5,6 +5,7 @@
 // an editor association goes on to the program's editors (commands_edit.cpp).
 #include "shell/command_table.h"
 #include "shell/main_loop.h"
+#include "shell/panel_files.h"
 
 #include "exec/associations.h"
 #include "exec/run_command.h"
@@ -13,20 +14,20 @@
 
 namespace {
 
-const entry* CurrentFile(CMainLoop& shell) {
+const entry* CurrentFileEntry(CMainLoop& shell) {
     if (!shell.ActiveTakesKeys() || shell.Active().ShowsTree()) return nullptr;
     const CPanel& panel = shell.Active().Model();
     // Members of an archive have no path of their own to give a command.
     if (!IsLocal(panel.Location())) return nullptr;
     const entry* e = panel.At(panel.Cursor());
-    if (!e || e->IsDirectory() || e->IsParent()) return nullptr;
+    if (!IsFileEntry(e)) return nullptr;
     return e;
 }
 
 } // namespace
 
 bool RunAssociation(CMainLoop& shell, RuleSection list, const TCommandWrap& wrap) {
-    const entry* e = CurrentFile(shell);
+    const entry* e = CurrentFileEntry(shell);
     if (!e) return false;
     const std::wstring name(e->name, static_cast<size_t>(e->nameLength));
     CConsole& console = shell.Console();
