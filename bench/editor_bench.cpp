@@ -61,7 +61,10 @@ int Save(const char* path, const char* out) {
     double best = 1e9;
     for (int i = 0; i < 3; ++i) {
         const double t0 = Now();
-        if (RewriteFile(out, EncodeBufferText(buffer)).error != 0) return 1;
+        const auto content = [&buffer](const TWritePiece& write) {
+            return EncodeBufferPieces(buffer, write);
+        };
+        if (RewriteFile(out, content).error != 0) return 1;
         best = std::min(best, Now() - t0);
     }
     std::printf("save %.4f\n", best);

@@ -1,5 +1,6 @@
 #include "editor/bracket_match.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
@@ -27,7 +28,8 @@ std::optional<TTextPos> MatchBracket(const OXEditorBuffer& buffer, TTextPos at,
     int n = at.line;
     int i = at.index;
     for (;;) {
-        const std::u32string_view text = buffer.LineText(n);
+        // A copy: the filter may read other lines meanwhile.
+        const std::u32string text(buffer.LineText(n));
         for (; i >= 0 && i < static_cast<int>(text.size()); i += step) {
             const char32_t c = text[static_cast<size_t>(i)];
             if (c != self && c != partner) continue;

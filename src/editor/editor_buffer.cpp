@@ -37,6 +37,14 @@ std::u32string_view OXEditorBuffer::LineText(int n) const {
     return m_store.Text(n);
 }
 
+bool OXEditorBuffer::NarrowText(int n, std::string_view& bytes) const {
+    if (n == m_currentLine) return false;
+    const uint8_t* narrow = m_store.NarrowBytes(n);
+    if (!narrow) return false;
+    bytes = {reinterpret_cast<const char*>(narrow), static_cast<size_t>(m_store.Length(n))};
+    return true;
+}
+
 bool OXEditorBuffer::LineRaw(int n) const {
     if (n == m_currentLine && m_currentDirty) return HoldsRawBytes(m_current);
     return m_store.Line(n).raw != 0;

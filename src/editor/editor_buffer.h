@@ -60,7 +60,13 @@ public:
     int LineCount() const { return m_store.Count(); }
     // The text of line n (the current-line copy for the cursor's line).
     std::u32string_view LineText(int n) const;
-    int LineLength(int n) const { return static_cast<int>(LineText(n).size()); }
+    int LineLength(int n) const {
+        return n == m_currentLine ? static_cast<int>(m_current.size()) : m_store.Length(n);
+    }
+    // The bytes of line n when the store keeps it a byte a character (each
+    // byte the character's value) and it is not the current line; else
+    // false. For writing and searching without widening every line.
+    bool NarrowText(int n, std::string_view& bytes) const;
     LineEnd LineEndOf(int n) const { return m_store.Line(n).End(); }
     bool LineRaw(int n) const;
     // The text between two positions, lines joined by '\n'; ends, when

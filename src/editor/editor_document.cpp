@@ -125,7 +125,9 @@ TSaveResult CEditorDocument::Save(IEditorQuestions& questions, const Westring* n
         return result;
     }
     questions.BeforeWrite();
-    const TRewriteResult written = RewriteFile(path, EncodeBufferText(m_buffer), calls);
+    const TRewriteResult written = RewriteFile(
+        path, [this](const TWritePiece& write) { return EncodeBufferPieces(m_buffer, write); },
+        calls);
     if (written.error != 0) {
         // The file stays as it was, its read-only mark included.
         if (readOnly) (void)chmod(path.c_str(), now.mode & 07777);

@@ -8,13 +8,30 @@
 
 namespace {
 
-constexpr size_t kHeader = offsetof(OXEditorLine, text);
+// Every block is a multiple of 4 bytes, so blocks taken one after another
+// from a pool block stay aligned for the header and 32-bit characters.
+size_t BlockBytes(int capacity, bool wide) {
+    const size_t unit = wide ? sizeof(char32_t) : 1;
+    const size_t bytes = sizeof(OXEditorLine) + (static_cast<size_t>(capacity) + 1) * unit;
+    return (bytes + 3) & ~size_t{3};
+}
 
-// Every block is a multiple of 8 bytes, so blocks taken one after another
-// from a pool block stay aligned for the header.
-size_t BlockBytes(int capacity) {
-    const size_t bytes = kHeader + (static_cast<size_t>(capacity) + 1) * sizeof(char32_t);
-    return (bytes + 7) & ~size_t{7};
+bool FitsBytes(std::u32string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char32_t c) { return c < 0x100; });
+}
+
+void StoreText(OXEditorLine& line, std::u32string_view text) {
+    const size_t n = text.size();
+    if (line.wide) {
+        if (n != 0) std::memmove(line.Wide(), text.data(), n * sizeof(char32_t));
+        line.Wide()[n] = 0;
+    } else {
+        uint8_t* to = line.Narrow();
+        for (size_t i = 0; i < n; ++i)
+            to[i] = static_cast<uint8_t>(text[i]);
+        to[n] = 0;
+    }
+    line.length = static_cast<int32_t>(n);
 }
 
 } // namespace
@@ -29,26 +46,60 @@ OXEditorLineStore::OXEditorLineStore()
 
 OXEditorLineStore::~OXEditorLineStore() = default;
 
+std::u32string_view OXEditorLineStore::Text(int n) const {
+    const OXEditorLine* line = m_lines->At(n);
+    const size_t length = static_cast<size_t>(line->length);
+    if (line->wide) return {line->Wide(), length};
+    for (const TWidened& w : m_widened)
+        if (w.line == line) return w.text;
+    TWidened& slot = m_widened[m_nextWidened];
+    m_nextWidened = (m_nextWidened + 1) % kWidenedLines;
+    slot.line = line;
+#if defined(__SANITIZE_ADDRESS__)
+    // A fresh string each time, so a caller that kept a view too long reads
+    // freed memory, which the sanitizer reports.
+    std::u32string fresh(length, U'\0');
+    slot.text.swap(fresh);
+#else
+    slot.text.resize(length);
+#endif
+    WidenBytes(line->Narrow(), length, slot.text.data());
+    return slot.text;
+}
+
+void OXEditorLineStore::Forget(const OXEditorLine* line) const {
+    for (TWidened& w : m_widened)
+        if (w.line == line) w.line = nullptr;
+}
+
 OXEditorLine* OXEditorLineStore::Allocate(std::u32string_view text, int capacity, LineEnd end,
                                           bool raw) {
-    auto* line = static_cast<OXEditorLine*>(m_pool->Allocate(BlockBytes(capacity)));
+    const bool wide = !FitsBytes(text);
+    auto* line = static_cast<OXEditorLine*>(m_pool->Allocate(BlockBytes(capacity, wide)));
     if (!line) return nullptr;
-    line->lineEnd = static_cast<uint32_t>(end);
+    line->lineEnd = static_cast<uint8_t>(end);
     line->raw = raw ? 1 : 0;
+    line->wide = wide ? 1 : 0;
+    line->spare = 0;
     line->capacity = capacity;
-    line->length = static_cast<int32_t>(text.size());
-    if (!text.empty()) std::memcpy(line->text, text.data(), text.size() * sizeof(char32_t));
-    line->text[text.size()] = 0;
+    StoreText(*line, text);
     return line;
 }
 
 bool OXEditorLineStore::Replace(int n, std::u32string_view text) {
     OXEditorLine* line = m_lines->At(n);
     if (!line) return false;
-    if (static_cast<int>(text.size()) <= line->capacity) {
-        if (!text.empty()) std::memmove(line->text, text.data(), text.size() * sizeof(char32_t));
-        line->length = static_cast<int32_t>(text.size());
-        line->text[text.size()] = 0;
+    Forget(line);
+    // In place when the text fits the block in the kind it needs; a byte
+    // block that now needs 32-bit characters holds a quarter as many.
+    const bool wide = !FitsBytes(text);
+    const size_t blockChars = static_cast<size_t>(line->capacity) + 1;
+    const size_t bytes = line->wide ? blockChars * sizeof(char32_t) : blockChars;
+    const size_t fits = (wide ? bytes / sizeof(char32_t) : bytes) - 1;
+    if (text.size() <= fits) {
+        line->wide = wide ? 1 : 0;
+        line->capacity = static_cast<int32_t>(fits);
+        StoreText(*line, text);
         return true;
     }
     // A line that grows once is likely to grow again: leave some room.
@@ -56,6 +107,22 @@ bool OXEditorLineStore::Replace(int n, std::u32string_view text) {
     OXEditorLine* bigger = Allocate(text, capacity, line->End(), line->raw != 0);
     if (!bigger) return false;
     m_lines->ReplaceAt(n, bigger);
+    return true;
+}
+
+bool OXEditorLineStore::AppendAscii(std::string_view bytes, LineEnd end) {
+    const int length = static_cast<int>(bytes.size());
+    auto* line = static_cast<OXEditorLine*>(m_pool->Allocate(BlockBytes(length, false)));
+    if (!line) return false;
+    line->lineEnd = static_cast<uint8_t>(end);
+    line->raw = 0;
+    line->wide = 0;
+    line->spare = 0;
+    line->capacity = length;
+    line->length = length;
+    if (length != 0) std::memcpy(line->Narrow(), bytes.data(), bytes.size());
+    line->Narrow()[length] = 0;
+    m_lines->Append(line);
     return true;
 }
 
@@ -107,6 +174,8 @@ void OXEditorLineStore::DeleteLines(int n, int count) {
 }
 
 void OXEditorLineStore::Clear() {
+    for (TWidened& w : m_widened)
+        w.line = nullptr;
     m_lines = std::make_unique<TObjectList<OXEditorLine>>();
     m_pool = std::make_unique<MemoryPool>();
 }

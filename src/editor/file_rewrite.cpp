@@ -123,10 +123,25 @@ std::string FollowLinks(const std::string& path) {
 
 TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewriteCalls* callsIn,
                            mode_t newFileMode) {
+    return RewriteFile(
+        path, [data](const TWritePiece& write) { return write(data); }, callsIn, newFileMode);
+}
+
+TRewriteResult RewriteFile(const std::string& path, const TContentWriter& content,
+                           IRewriteCalls* callsIn, mode_t newFileMode) {
     IRewriteCalls& calls = callsIn ? *callsIn : SystemRewriteCalls();
     TRewriteResult result;
     result.target = FollowLinks(path);
     const std::string& target = result.target;
+    auto inPlace = [&] {
+        result.way = RewriteWay::InPlace;
+        std::string data;
+        result.error = content([&data](std::string_view piece) {
+            data.append(piece);
+            return 0;
+        });
+        if (result.error == 0) result.error = RewriteInPlace(calls, target, data);
+    };
     struct stat st {};
     const bool exists = stat(target.c_str(), &st) == 0;
     if (!exists && errno != ENOENT) {
@@ -134,8 +149,7 @@ TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewr
         return result;
     }
     if (exists && (!S_ISREG(st.st_mode) || st.st_nlink > 1)) {
-        result.way = RewriteWay::InPlace;
-        result.error = RewriteInPlace(calls, target, data);
+        inPlace();
         return result;
     }
     TReplaceOptions options;
@@ -145,16 +159,14 @@ TRewriteResult RewriteFile(const std::string& path, std::string_view data, IRewr
     if (const int err = out.Open(Estring(target.c_str()), options)) {
         // A directory the user may not write: the file itself may still be
         // writable, and writing it in place is all that is left.
-        if (exists && (err == EACCES || err == EPERM)) {
-            result.way = RewriteWay::InPlace;
-            result.error = RewriteInPlace(calls, target, data);
-        } else {
+        if (exists && (err == EACCES || err == EPERM))
+            inPlace();
+        else
             result.error = err;
-        }
         return result;
     }
     result.way = exists ? RewriteWay::Renamed : RewriteWay::Created;
-    result.error = out.Write(data);
+    result.error = content([&out](std::string_view piece) { return out.Write(piece); });
     if (result.error == 0) result.error = out.Commit();
     return result;
 }

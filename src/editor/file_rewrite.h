@@ -17,6 +17,7 @@
 #include "foundation/replace_file.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -41,6 +42,15 @@ struct TRewriteResult {
 // Writes data as the new content of path (created when missing, with
 // newFileMode, or with 0666 less the umask when that is 0).
 [[nodiscard]] TRewriteResult RewriteFile(const std::string& path, std::string_view data,
+                                         IRewriteCalls* calls = nullptr, mode_t newFileMode = 0);
+
+// The same with the content made piece by piece: content calls write with
+// each piece in order and returns 0, or the first error write gave (or one
+// of its own). The rename way writes the pieces as they come; the way in
+// place gathers them first, since it must know the size before it starts.
+using TWritePiece = std::function<int(std::string_view)>;
+using TContentWriter = std::function<int(const TWritePiece& write)>;
+[[nodiscard]] TRewriteResult RewriteFile(const std::string& path, const TContentWriter& content,
                                          IRewriteCalls* calls = nullptr, mode_t newFileMode = 0);
 
 // The file a path leads to through symbolic links (the path itself when it

@@ -30,10 +30,24 @@ int LoadTextFile(const Westring& path, const TTextEncoding& wanted, OXEditorBuff
     store.Clear();
     CTextLineReader reader(file, wanted);
     std::u32string text;
+    std::string_view plain;
     LineEnd end = LineEnd::None;
     bool clean = true;
     int err = 0;
-    while (reader.ReadLine(text, end, &clean)) {
+    for (;;) {
+        // Whole UTF-8 lines at speed, ASCII ones straight into the store;
+        // the rest (other encodings, a line longer than the read-ahead)
+        // line by line through the decoder.
+        const auto kind = reader.ReadUtf8Line(plain, text, end, &clean);
+        if (kind == CTextLineReader::LineKind::Ascii) {
+            if (!store.AppendAscii(plain, end)) {
+                err = ENOMEM;
+                break;
+            }
+            continue;
+        }
+        if (kind == CTextLineReader::LineKind::NotRead && !reader.ReadLine(text, end, &clean))
+            break;
         if (!store.Append(text, end, !clean)) {
             err = ENOMEM;
             break;

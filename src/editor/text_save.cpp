@@ -39,6 +39,30 @@ public:
         }
     }
 
+    // A line kept a byte a character (each byte the character's value):
+    // ASCII runs are copied as they stand where the encoding allows.
+    void AppendNarrow(std::string_view bytes, std::string& out, std::u32string& wide) const {
+        if (m_encoding.format == TextFormat::Utf8 || m_encoding.format == TextFormat::Detect) {
+            size_t i = 0;
+            while (i < bytes.size()) {
+                size_t run = i;
+                while (run < bytes.size() && static_cast<uint8_t>(bytes[run]) < 0x80)
+                    ++run;
+                out.append(bytes.data() + i, run - i);
+                if (run == bytes.size()) break;
+                const auto c = static_cast<uint8_t>(bytes[run]);
+                out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+                out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+                i = run + 1;
+            }
+            return;
+        }
+        wide.resize(bytes.size());
+        for (size_t i = 0; i < bytes.size(); ++i)
+            wide[i] = static_cast<uint8_t>(bytes[i]);
+        Append(wide, out);
+    }
+
 private:
     TTextEncoding m_encoding;
     const CCodePageTable* m_table;
@@ -55,18 +79,39 @@ LineEnd SavedTerminator(const OXEditorBuffer& buffer, int n) {
     return buffer.NewLineEnd(n);
 }
 
-std::string EncodeBufferText(const OXEditorBuffer& buffer) {
+int EncodeBufferPieces(const OXEditorBuffer& buffer,
+                       const std::function<int(std::string_view)>& write) {
+    constexpr size_t kPiece = size_t{1} << 20;
     const TTextEncoding& encoding = buffer.Encoding();
     std::string out;
+    out.reserve(kPiece + 4096);
     if (encoding.bom) out = ByteOrderMark(encoding.format);
     const CLineEncoder encoder(encoding);
     std::string terminators[4];
     for (LineEnd end : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr, LineEnd::Nul})
         terminators[static_cast<int>(end)] = EncodeTerminator(TerminatorBytes(end), encoding);
+    std::u32string wide;
+    std::string_view narrow;
     for (int n = 0; n < buffer.LineCount(); ++n) {
-        encoder.Append(buffer.LineText(n), out);
+        if (buffer.NarrowText(n, narrow))
+            encoder.AppendNarrow(narrow, out, wide);
+        else
+            encoder.Append(buffer.LineText(n), out);
         const LineEnd end = SavedTerminator(buffer, n);
         if (IsTerminator(end)) out += terminators[static_cast<int>(end)];
+        if (out.size() >= kPiece) {
+            if (const int err = write(out)) return err;
+            out.clear();
+        }
     }
-    return out;
+    return out.empty() ? 0 : write(out);
+}
+
+std::string EncodeBufferText(const OXEditorBuffer& buffer) {
+    std::string text;
+    (void)EncodeBufferPieces(buffer, [&text](std::string_view piece) {
+        text.append(piece);
+        return 0;
+    });
+    return text;
 }

@@ -8,9 +8,16 @@
 
 #include "editor/editor_buffer.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 // The terminator line n is written with (None for the last line).
 LineEnd SavedTerminator(const OXEditorBuffer& buffer, int n);
 
 std::string EncodeBufferText(const OXEditorBuffer& buffer);
+
+// The same bytes handed to write a piece at a time (about 1 MiB each), so
+// a large text is never held twice; 0, or the first error write gave.
+int EncodeBufferPieces(const OXEditorBuffer& buffer,
+                       const std::function<int(std::string_view)>& write);

@@ -1,9 +1,11 @@
 // MemoryPool: memory for many small records that live and die together (names,
-// entries, editor lines). Blocks of at least 65536 bytes come from malloc;
-// Allocate hands out consecutive bytes of the current block, unaligned and
-// unrounded, and opens a new block of max(n, 65536) bytes when the current one
-// has fewer than n bytes left. Nothing is freed one by one; the pool's
-// destructor frees every block.
+// entries, editor lines). Allocate hands out consecutive bytes of the current
+// block, unaligned and unrounded, and opens a new block when the current one
+// has fewer than n bytes left. Blocks start at 65536 bytes and double as the
+// pool keeps growing, up to 8 MiB; the large ones are mapped directly and
+// offered huge pages, since first touching many small pages costs more than
+// filling them. Nothing is freed one by one; the pool's destructor frees
+// every block.
 #pragma once
 
 #include "foundation/object_store.h"
@@ -27,11 +29,13 @@ private:
     char* m_start;
     char* m_next;
     size_t m_size;
+    bool m_mapped = false;
 };
 
 class MemoryPool : private TObjectStore<MemoryPoolBlock> {
 public:
     static constexpr size_t kBlockSize = 65536;
+    static constexpr size_t kLargestBlock = size_t{8} << 20;
 
     MemoryPool();
     ~MemoryPool() override = default;
@@ -45,4 +49,5 @@ public:
 
 private:
     MemoryPoolBlock* m_current = nullptr;
+    size_t m_nextSize = 2 * kBlockSize; // the size of the next regular block
 };

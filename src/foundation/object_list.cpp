@@ -47,9 +47,10 @@ void ObjectList::GrowIfFull() {
     if (m_count < m_capacity) return;
     int grown = m_capacity * 13 / 10;
     if (grown <= m_capacity) grown = m_capacity + 1;
-    void** items = AllocatePointers(grown);
-    std::memcpy(items, m_items, sizeof(void*) * m_count);
-    std::free(m_items);
+    // realloc lets a large array grow where it lies (the pages already
+    // filled are moved, not copied and touched again).
+    auto* items = static_cast<void**>(std::realloc(m_items, sizeof(void*) * grown));
+    if (!items) std::abort();
     m_items = items;
     m_capacity = grown;
 }

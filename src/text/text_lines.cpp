@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 std::string_view TerminatorBytes(LineEnd end) {
     switch (end) {
     case LineEnd::CrLf:
@@ -25,7 +29,78 @@ std::string_view TerminatorBytes(LineEnd end) {
 }
 
 namespace {
+
 constexpr size_t kReadBlock = 65536;
+
+// How many bytes at p are plain ASCII: no line end (LF, CR, NUL) and no
+// byte of a longer sequence. Eight bytes at a time while it can.
+size_t PlainRun(const uint8_t* p, size_t n) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    auto hasZero = [](uint64_t v) { return (v - kOnes) & ~v & kHigh; };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if ((w & kHigh) | hasZero(w) | hasZero(w ^ (kOnes * '\n')) | hasZero(w ^ (kOnes * '\r')))
+            break;
+    }
+    for (; i < n; ++i) {
+        const uint8_t b = p[i];
+        if (b >= 0x80 || b == '\n' || b == '\r' || b == 0) break;
+    }
+    return i;
+}
+
+// Where the first line end (LF, CR or NUL) is at p, or n; *high is set
+// when a byte of a longer sequence comes before it.
+size_t FindLineEnd(const uint8_t* p, size_t n, bool* high) {
+    size_t i = 0;
+    bool seen = false;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i nul = _mm_setzero_si128();
+    for (; i + 16 <= n; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                          _mm_cmpeq_epi8(v, nul));
+        const unsigned endBits = static_cast<unsigned>(_mm_movemask_epi8(ends));
+        const unsigned highBits = static_cast<unsigned>(_mm_movemask_epi8(v));
+        if (endBits != 0) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctz(endBits));
+            if (highBits & ((1u << at) - 1)) seen = true;
+            *high = seen;
+            return i + at;
+        }
+        if (highBits) seen = true;
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint8_t b = p[i];
+        if (b == '\n' || b == '\r' || b == 0) break;
+        if (b >= 0x80) seen = true;
+    }
+    *high = seen;
+    return i;
+}
+
+} // namespace
+
+// Sixteen at a time through the compiler's vector types (SIMD where the
+// machine has it).
+void WidenBytes(const uint8_t* __restrict from, size_t n, char32_t* __restrict to) {
+    typedef uint8_t Bytes16 __attribute__((vector_size(16)));
+    typedef uint32_t Chars16 __attribute__((vector_size(64)));
+    size_t k = 0;
+    for (; k + 16 <= n; k += 16) {
+        Bytes16 bytes;
+        std::memcpy(&bytes, from + k, sizeof bytes);
+        const Chars16 chars = __builtin_convertvector(bytes, Chars16);
+        std::memcpy(to + k, &chars, sizeof chars);
+    }
+    for (; k < n; ++k)
+        to[k] = from[k];
 }
 
 CTextLineReader::CTextLineReader(StdFile& file, const TTextEncoding& wanted) : m_file(file) {
@@ -34,6 +109,97 @@ CTextLineReader::CTextLineReader(StdFile& file, const TTextEncoding& wanted) : m
     const TTextEncoding encoding = ResolveEncoding(m_buffer.data(), m_fill, wanted, &textStart);
     m_decoder = CTextDecoder(encoding);
     m_pos = std::min(textStart, m_fill);
+    m_plainBytes = encoding.format == TextFormat::Utf8;
+}
+
+CTextLineReader::LineKind CTextLineReader::ReadUtf8Line(std::string_view& ascii,
+                                                        std::u32string& text, LineEnd& end,
+                                                        bool* clean) {
+    if (!m_plainBytes) return LineKind::NotRead;
+    // Read ahead only when the buffered bytes end inside the line; a line
+    // of up to a read block is then found whole. A CR needs the byte after
+    // it (a CR LF) in the buffer too.
+    size_t avail = Available();
+    const uint8_t* p = m_buffer.data() + m_pos;
+    bool high = false;
+    size_t at = FindLineEnd(p, avail, &high);
+    if (at >= avail || (at + 1 >= avail && p[at] == '\r')) {
+        if (m_eof) return LineKind::NotRead;
+        Fill(avail + kReadBlock);
+        avail = Available();
+        p = m_buffer.data() + m_pos;
+        at = FindLineEnd(p, avail, &high);
+        if (at >= avail || (at + 1 >= avail && p[at] == '\r')) return LineKind::NotRead;
+    }
+    size_t length = at + 1;
+    if (p[at] == '\n')
+        end = LineEnd::Lf;
+    else if (p[at] == 0)
+        end = LineEnd::Nul;
+    else if (p[at + 1] == '\n') {
+        end = LineEnd::CrLf;
+        ++length;
+    } else
+        end = LineEnd::Cr;
+    LineKind kind = LineKind::Ascii;
+    if (!high) {
+        ascii = {reinterpret_cast<const char*>(p), at};
+    } else {
+        kind = LineKind::Decoded;
+        text.clear();
+        if (clean) *clean = true;
+        DecodeUtf8(p, at, text, clean);
+    }
+    m_pos += length;
+    NoteLineEnd(end);
+    return kind;
+}
+
+void CTextLineReader::DecodeUtf8(const uint8_t* p, size_t n, std::u32string& text, bool* clean) {
+    size_t i = 0;
+    while (i < n) {
+        const size_t run = PlainRun(p + i, n - i);
+        if (run > 0) {
+            const size_t old = text.size();
+            text.resize(old + run);
+            WidenBytes(p + i, run, text.data() + old);
+            i += run;
+            continue;
+        }
+        // Two- and three-byte sequences of the common scripts inline; the
+        // rest (longer, invalid, surrogates) as the decoder decides.
+        const uint8_t b = p[i];
+        if (b >= 0xC2 && b <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+            text.push_back(static_cast<char32_t>(((b & 0x1F) << 6) | (p[i + 1] & 0x3F)));
+            i += 2;
+            continue;
+        }
+        if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
+            (p[i + 2] & 0xC0) == 0x80) {
+            text.push_back(static_cast<char32_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
+                                                 (p[i + 2] & 0x3F)));
+            i += 3;
+            continue;
+        }
+        const TDecodeStep s = m_decoder.Step(p + i, n - i);
+        text.append(s.chars, s.count);
+        if (!s.clean) {
+            ++m_undecodable;
+            if (clean) *clean = false;
+        }
+        i += s.length;
+    }
+}
+
+void CTextLineReader::NoteLineEnd(LineEnd end) {
+    m_lastTerminated = end != LineEnd::None;
+    if (m_lastTerminated) {
+        if (m_mode == LineEnd::Unknown)
+            m_mode = end;
+        else if (m_mode != end)
+            m_mode = LineEnd::Mixed;
+    }
+    m_anyLine = true;
 }
 
 void CTextLineReader::Fill(size_t want) {
@@ -101,14 +267,7 @@ bool CTextLineReader::ReadLine(std::u32string& text, LineEnd& end, bool* clean) 
         }
         m_pos += s.length;
     }
-    m_lastTerminated = end != LineEnd::None;
-    if (m_lastTerminated) {
-        if (m_mode == LineEnd::Unknown)
-            m_mode = end;
-        else if (m_mode != end)
-            m_mode = LineEnd::Mixed;
-    }
-    m_anyLine = true;
+    NoteLineEnd(end);
     return true;
 }
 
@@ -129,15 +288,12 @@ size_t CTextLineReader::TakeRun(const uint8_t* p, size_t n, std::u32string& text
         return i;
     }
     if (m_decoder.Encoding().format == TextFormat::CodePage) return 0; // no table: step by step
-    for (; i < n; ++i) {
-        const uint8_t b = p[i];
-        if (b >= 0x80 || b == '\n' || b == '\r' || b == 0) break;
-    }
+    const size_t run = PlainRun(p, n);
+    if (run == 0) return 0;
     const size_t old = text.size();
-    text.resize(old + i);
-    for (size_t k = 0; k < i; ++k)
-        text[old + k] = p[k];
-    return i;
+    text.resize(old + run);
+    WidenBytes(p, run, text.data() + old);
+    return run;
 }
 
 LineEnd CTextLineReader::FileLineEnd() const {

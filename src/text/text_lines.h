@@ -10,6 +10,8 @@
 #include "foundation/std_file.h"
 #include "text/text_decoder.h"
 
+#include <cstdint>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +26,9 @@ enum class LineEnd : int {
     None = 5,
     Unknown = 6,
 };
+
+// Each of the n bytes at from becomes a character at to.
+void WidenBytes(const uint8_t* from, size_t n, char32_t* to);
 
 // The bytes of a line end ("" for None, Mixed and Unknown).
 std::string_view TerminatorBytes(LineEnd end);
@@ -40,6 +45,15 @@ public:
     // after a read error (Error()). *clean is false when the line holds raw
     // bytes.
     [[nodiscard]] bool ReadLine(std::u32string& text, LineEnd& end, bool* clean = nullptr);
+    // The common case at speed: when the encoding is UTF-8 and the next
+    // line ends within the bytes read ahead, the line is read. A line of
+    // ASCII alone gives its bytes in ascii (valid until the next call),
+    // any other its characters in text (clean as for ReadLine). NotRead,
+    // with nothing read, when it must go through ReadLine (or the file
+    // ended).
+    enum class LineKind { NotRead, Ascii, Decoded };
+    [[nodiscard]] LineKind ReadUtf8Line(std::string_view& ascii, std::u32string& text,
+                                        LineEnd& end, bool* clean = nullptr);
 
     // Unknown before the first line, the first terminator, Mixed when they
     // differ; Lf for a file that has none at all (known at its end).
@@ -57,6 +71,10 @@ private:
     // At least want bytes buffered unless the file ends first.
     void Fill(size_t want);
     size_t Available() const { return m_fill - m_pos; }
+    // The n bytes at p (no line end among them) as UTF-8 into text.
+    void DecodeUtf8(const uint8_t* p, size_t n, std::u32string& text, bool* clean);
+    // The file's mode and the last-line flag after a line ending with end.
+    void NoteLineEnd(LineEnd end);
 
     StdFile& m_file;
     CTextDecoder m_decoder{TTextEncoding{}};
@@ -69,6 +87,7 @@ private:
     bool m_anyLine = false;
     bool m_lastTerminated = false;
     size_t m_undecodable = 0;
+    bool m_plainBytes = false; // UTF-8: ASCII bytes are the characters
 };
 
 class CTextLineWriter {

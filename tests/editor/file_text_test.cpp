@@ -4,6 +4,8 @@
 #include "editor/text_load.h"
 #include "editor/text_save.h"
 #include "editor_fixture.h"
+#include "foundation/std_file.h"
+#include "text/text_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -166,6 +168,81 @@ TEST(FileText, ChangingTheEncodingWritesTheSameTextInTheNewOne) {
     EXPECT_EQ(EncodeBufferText(buffer), "\xd0\x9f\xd1\x80\xd0\xb8\n");
     buffer.SetEncoding(TTextEncoding{TextFormat::Utf16BE, 0, true});
     EXPECT_EQ(EncodeBufferText(buffer), "\xfe\xff\x04\x1f\x04\x40\x04\x38\0\n"s);
+}
+
+} // namespace
+
+namespace {
+
+// Large files go through the whole-line UTF-8 reading; what it gives must be
+// what the decoder gives line by line, across read-ahead boundaries, with a
+// CR LF split between two reads, lines longer than the read-ahead, NUL and
+// CR line ends, and every kind of bad sequence.
+std::string MixedUtf8(size_t size, unsigned seed) {
+    static const char* const kPieces[] = {
+        "plain words ", "\n", "\r\n", "\r", "<nul>", "caf\xc3\xa9 ",
+        "\xd0\x9f\xd1\x80\xd0\xb8", "\xe2\x80\x94", "\xef\xbb\xbf", "\xf0\x9f\x98\x80",
+        "\xff", "\x80", "\xc3", "\xe2\x82", "\xed\xa0\x80", "\xe0\x80\xaf", "\xc0\xaf",
+        "\xf4\x90\x80\x80", "\t", "x",
+    };
+    std::string out;
+    unsigned state = seed;
+    while (out.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const unsigned k = (state >> 16) % (sizeof kPieces / sizeof kPieces[0]);
+        if (k == 4)
+            out.push_back('\0');
+        else
+            out += kPieces[k];
+    }
+    return out;
+}
+
+void ExpectSameAsLineByLine(const std::string& bytes, const TTextEncoding& wanted) {
+    TEditorTempDir dir;
+    const std::string path = dir.Write("big", bytes);
+    OXEditorBuffer buffer;
+    TLoadInfo info;
+    ASSERT_EQ(LoadTextFile(Westring(path.c_str()), wanted, buffer, info), 0);
+
+    StdFile file;
+    ASSERT_EQ(file.Open(Westring(path.c_str()), 0, StdFile::kShareNone), 0);
+    CTextLineReader reader(file, wanted);
+    std::u32string text;
+    LineEnd end = LineEnd::None;
+    bool clean = true;
+    int n = 0;
+    int undecodable = 0;
+    while (reader.ReadLine(text, end, &clean)) {
+        ASSERT_LT(n, buffer.LineCount());
+        ASSERT_TRUE(buffer.LineText(n) == text) << "line " << n;
+        ASSERT_EQ(buffer.LineEndOf(n), end) << "line " << n;
+        ASSERT_EQ(buffer.LineRaw(n), !clean) << "line " << n;
+        if (!clean) ++undecodable;
+        ++n;
+    }
+    EXPECT_EQ(buffer.LineCount(), reader.LastLineTerminated() || n == 0 ? n + 1 : n);
+    EXPECT_EQ(info.undecodableLines, undecodable);
+    EXPECT_EQ(info.lineEnd, reader.FileLineEnd());
+    EXPECT_EQ(EncodeBufferText(buffer), bytes);
+}
+
+TEST(FileText, LargeFilesReadLikeTheDecoderLineByLine) {
+    const TTextEncoding utf8{TextFormat::Utf8, 0, false};
+    for (unsigned seed : {1u, 2u, 3u})
+        ExpectSameAsLineByLine(MixedUtf8(300000, seed), utf8);
+
+    // A CR as the last byte of the first read, its LF the first of the next.
+    std::string split(65535, 'a');
+    split += "\r\nafter\r\n";
+    split += std::string(70000, 'b') + "\xd0\x96" + std::string(70000, 'c') + "\nend";
+    ExpectSameAsLineByLine(split, utf8);
+
+    // Valid text is found to be UTF-8 and read the same way.
+    std::string valid;
+    for (int i = 0; valid.size() < 200000; ++i)
+        valid += i % 3 ? "line of ascii text\n" : "\xd0\xa1\xd1\x82\xd1\x80\xd0\xbe\xd0\xba\xd0\xb0 \xe2\x80\x94 caf\xc3\xa9\r\n";
+    ExpectSameAsLineByLine(valid, kDetect);
 }
 
 } // namespace
