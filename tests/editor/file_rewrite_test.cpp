@@ -171,6 +171,50 @@ INSTANTIATE_TEST_SUITE_P(Faults, RewriteFault, ::testing::ValuesIn(kFaults),
                              return name;
                          });
 
+// Large texts are saved in pieces as they are encoded: the file gets all of
+// them in order, either way; a fault between pieces, or an error of the
+// writer itself, leaves the old file and nothing else.
+TEST(FileRewrite, ContentInPiecesIsWrittenWholeOrNotAtAll) {
+    const std::string pieces[] = {std::string(600000, 'a'), std::string(600000, 'b') + "\n",
+                                  std::string(5, 'c')};
+    const std::string whole = pieces[0] + pieces[1] + pieces[2];
+    auto writer = [&](int failAfter) {
+        return [&pieces, failAfter](const TWritePiece& write) {
+            for (int i = 0; i < 3; ++i) {
+                if (i == failAfter) return ENOMEM;
+                if (const int err = write(pieces[i])) return err;
+            }
+            return 0;
+        };
+    };
+    for (bool hardLinked : {false, true}) {
+        SCOPED_TRACE(hardLinked ? "in place" : "renamed");
+        TEditorTempDir dir;
+        const std::string path = dir.Write("f.txt", kOld, 0644);
+        if (hardLinked) {
+            ASSERT_EQ(link(path.c_str(), (dir.Path() + "/g.txt").c_str()), 0);
+        }
+        const std::string listing = hardLinked ? "f.txt g.txt" : "f.txt";
+
+        TFaultyCalls full;
+        full.space = 1000000; // the disk fills during the second piece
+        EXPECT_EQ(RewriteFile(path, writer(-1), &full).error, ENOSPC);
+        EXPECT_EQ(ReadWhole(path), kOld);
+        EXPECT_EQ(DirectoryListing(dir.Path()), listing);
+
+        EXPECT_EQ(RewriteFile(path, writer(2)).error, ENOMEM);
+        EXPECT_EQ(ReadWhole(path), kOld);
+        EXPECT_EQ(DirectoryListing(dir.Path()), listing);
+
+        const TRewriteResult r = RewriteFile(path, writer(-1));
+        EXPECT_EQ(r.error, 0);
+        EXPECT_EQ(r.way, hardLinked ? RewriteWay::InPlace : RewriteWay::Renamed);
+        EXPECT_EQ(ReadWhole(path), whole);
+        EXPECT_EQ(ModeOf(path), 0644u);
+        EXPECT_EQ(DirectoryListing(dir.Path()), listing);
+    }
+}
+
 TEST(FileRewrite, InADirectoryTheUserMayNotWriteTheFileIsWrittenInPlace) {
     TEditorTempDir dir;
     const std::string sub = dir.Path() + "/ro";
