@@ -4,8 +4,7 @@
 #include "editor/text_load.h"
 #include "editor/text_save.h"
 #include "editor_fixture.h"
-#include "foundation/std_file.h"
-#include "text/text_lines.h"
+#include "line_by_line.h"
 
 #include <gtest/gtest.h>
 
@@ -204,26 +203,7 @@ void ExpectSameAsLineByLine(const std::string& bytes, const TTextEncoding& wante
     OXEditorBuffer buffer;
     TLoadInfo info;
     ASSERT_EQ(LoadTextFile(Westring(path.c_str()), wanted, buffer, info), 0);
-
-    StdFile file;
-    ASSERT_EQ(file.Open(Westring(path.c_str()), 0, StdFile::kShareNone), 0);
-    CTextLineReader reader(file, wanted);
-    std::u32string text;
-    LineEnd end = LineEnd::None;
-    bool clean = true;
-    int n = 0;
-    int undecodable = 0;
-    while (reader.ReadLine(text, end, &clean)) {
-        ASSERT_LT(n, buffer.LineCount());
-        ASSERT_TRUE(buffer.LineText(n) == text) << "line " << n;
-        ASSERT_EQ(buffer.LineEndOf(n), end) << "line " << n;
-        ASSERT_EQ(buffer.LineRaw(n), !clean) << "line " << n;
-        if (!clean) ++undecodable;
-        ++n;
-    }
-    EXPECT_EQ(buffer.LineCount(), reader.LastLineTerminated() || n == 0 ? n + 1 : n);
-    EXPECT_EQ(info.undecodableLines, undecodable);
-    EXPECT_EQ(info.lineEnd, reader.FileLineEnd());
+    EXPECT_EQ(DifferenceFromLineByLine(path, wanted, buffer, info), "");
     EXPECT_EQ(EncodeBufferText(buffer), bytes);
 }
 

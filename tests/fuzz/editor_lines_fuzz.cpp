@@ -3,11 +3,9 @@
 // gives line by line, and saving them gives the bytes back. The first input
 // byte chooses detection or UTF-8 and how often the rest is repeated, so
 // lines also cross the reader's read-ahead boundaries.
-#include "editor/text_load.h"
+#include "../editor/line_by_line.h"
 #include "editor/text_save.h"
-#include "foundation/std_file.h"
 #include "fuzz_support.h"
-#include "text/text_lines.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,24 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     OXEditorBuffer buffer;
     TLoadInfo info;
     if (LoadTextFile(Westring(path.c_str()), wanted, buffer, info) != 0) std::abort();
-
-    StdFile file;
-    if (file.Open(Westring(path.c_str()), 0, StdFile::kShareNone) != 0) std::abort();
-    CTextLineReader reader(file, wanted);
-    std::u32string text;
-    LineEnd end = LineEnd::None;
-    bool clean = true;
-    int n = 0;
-    int undecodable = 0;
-    while (reader.ReadLine(text, end, &clean)) {
-        if (n >= buffer.LineCount()) std::abort();
-        if (buffer.LineText(n) != text || buffer.LineEndOf(n) != end || buffer.LineRaw(n) == clean)
-            std::abort();
-        if (!clean) ++undecodable;
-        ++n;
-    }
-    if (buffer.LineCount() != (reader.LastLineTerminated() || n == 0 ? n + 1 : n)) std::abort();
-    if (info.undecodableLines != undecodable || info.lineEnd != reader.FileLineEnd()) std::abort();
+    if (!DifferenceFromLineByLine(path, wanted, buffer, info).empty()) std::abort();
     if (EncodeBufferText(buffer) != bytes) std::abort();
     return 0;
 }
