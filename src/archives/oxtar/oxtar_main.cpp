@@ -5,7 +5,6 @@
 // LIST, one a line, taken literally; "--" ends nothing and is skipped.
 #include "archives/oxtar/tar_rewrite.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -20,10 +19,6 @@ int Usage() {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Names on the disk are UTF-8 to the program whatever the environment
-    // says; libarchive converts them to the UTF-8 of pax headers by the
-    // locale (a name that is not UTF-8 is then stored as its bytes).
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
     if (argc < 3 || argv[1][0] != '-') return Usage();
     TTarRewriteJob job;
     const char* flags = argv[1] + 1;

@@ -1,6 +1,6 @@
 #include "archives/oxtar/tar_from_disk.h"
 
-#include "archives/oxtar/tar_rewrite.h"
+#include "archives/oxtar/tar_names.h"
 
 #include <archive.h>
 #include <archive_entry.h>

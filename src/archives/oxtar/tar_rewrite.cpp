@@ -4,6 +4,7 @@
 
 #include "archives/oxtar/tar_calls.h"
 #include "archives/oxtar/tar_from_disk.h"
+#include "archives/oxtar/tar_names.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -61,23 +62,6 @@ la_ssize_t WriteNew(archive* a, void* client, const void* data, size_t size) {
         return -1;
     }
     return static_cast<la_ssize_t>(size);
-}
-
-// A name as read: libarchive gives none in the locale's form when a UTF-8
-// name cannot be converted to it, and then the UTF-8 form is the one that
-// matches the names on the disk.
-std::string StoredName(archive_entry* e) {
-    if (const char* name = archive_entry_pathname(e)) return name;
-    if (const char* name = archive_entry_pathname_utf8(e)) return name;
-    return {};
-}
-
-// The "./" (or "././") NormalTarName takes off the front.
-std::string LeadingDots(const std::string& stored) {
-    size_t at = 0;
-    while (stored.size() - at > 2 && stored.compare(at, 2, "./") == 0)
-        at += 2;
-    return stored.substr(0, at);
 }
 
 // The member itself or one below it (a directory takes its members along).
@@ -280,15 +264,8 @@ bool CRewrite::Commit() {
 
 } // namespace
 
-std::string NormalTarName(std::string name) {
-    while (name.size() > 2 && name.compare(0, 2, "./") == 0)
-        name.erase(0, 2);
-    while (name.size() > 1 && name.back() == '/')
-        name.pop_back();
-    return name;
-}
-
 int RewriteTar(const TTarRewriteJob& job, std::string& error) {
+    const CUtf8Locale utf8;
     CRewrite rewrite(job, error);
     return rewrite.Run();
 }

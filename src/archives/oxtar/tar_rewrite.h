@@ -31,6 +31,3 @@ struct TTarRewriteJob {
 
 // 0 on success; otherwise 1 with `error` saying why.
 [[nodiscard]] int RewriteTar(const TTarRewriteJob& job, std::string& error);
-
-// The name as stored for comparing: no leading "./", no trailing "/".
-std::string NormalTarName(std::string name);
