@@ -2,6 +2,7 @@
 // the new one through callbacks so that every byte passes the seam.
 #include "archives/oxtar/tar_rewrite.h"
 
+#include "archives/oxtar/compressed_check.h"
 #include "archives/oxtar/tar_calls.h"
 #include "archives/oxtar/tar_from_disk.h"
 #include "archives/oxtar/tar_names.h"
@@ -32,14 +33,15 @@ struct TFdClose {
     }
 };
 
-std::string Why(archive* a) {
+std::string Why(archive* a, const char* otherwise) {
     const char* why = archive_error_string(a);
-    return why && *why ? why : "unknown error";
+    return why && *why ? why : otherwise;
 }
 
 struct TArchiveInput {
     ITarCalls* calls;
     int fd;
+    CCompressedCheck check;
     char buffer[65536];
 };
 
@@ -49,6 +51,10 @@ la_ssize_t ReadOld(archive* a, void* client, const void** block) {
     if (n < 0) {
         const int error = errno ? errno : EIO;
         archive_set_error(a, error, "%s", std::strerror(error));
+        return -1;
+    }
+    if (!in->check.Feed(in->buffer, static_cast<size_t>(n))) {
+        archive_set_error(a, EILSEQ, "%s", in->check.Why().c_str());
         return -1;
     }
     *block = in->buffer;
@@ -102,6 +108,14 @@ private:
     bool OpenNew();
     bool CopyKept();
     bool CopyData(const std::string& member);
+    bool CheckRest();
+    // The message of a failed read: what our own check found first.
+    bool ReadFailed() {
+        m_error = m_job.archive + ": " +
+                  (m_input.check.Failed() ? m_input.check.Why()
+                                          : Why(m_in.a, "damaged or truncated archive"));
+        return false;
+    }
     bool AddFromDisk();
     bool Commit();
     // The message of a failed write: the new archive's own error first.
@@ -118,7 +132,7 @@ private:
     std::vector<std::string> m_prefix; // the stored form of each name replaced
     TFdClose m_oldFd{-1};
     struct stat m_old {};
-    TArchiveInput m_input{};
+    TArchiveInput m_input;
     TReadFree m_in{archive_read_new()};
     CReplaceFile m_out;
     TWriteFree m_writer{archive_write_new()};
@@ -162,10 +176,8 @@ bool CRewrite::OpenOld() {
     archive_read_support_filter_all(m_in.a);
     archive_read_support_format_tar(m_in.a);
     archive_read_support_format_gnutar(m_in.a);
-    if (archive_read_open(m_in.a, &m_input, nullptr, ReadOld, nullptr) != ARCHIVE_OK) {
-        m_error = m_job.archive + ": " + Why(m_in.a);
-        return false;
-    }
+    if (archive_read_open(m_in.a, &m_input, nullptr, ReadOld, nullptr) != ARCHIVE_OK)
+        return ReadFailed();
     return true;
 }
 
@@ -193,7 +205,7 @@ bool CRewrite::OpenNew() {
     // No padding after the compressed data.
     archive_write_set_bytes_in_last_block(m_writer.a, 1);
     if (archive_write_open(m_writer.a, &m_out, nullptr, WriteNew, nullptr) != ARCHIVE_OK)
-        return WriteFailed(m_job.archive + ": " + Why(m_writer.a));
+        return WriteFailed(m_job.archive + ": " + Why(m_writer.a, "cannot write the new archive"));
     return true;
 }
 
@@ -214,14 +226,28 @@ bool CRewrite::CopyKept() {
             }
         if (drop) continue;
         if (archive_write_header(m_writer.a, e) < ARCHIVE_WARN)
-            return WriteFailed(stored + ": " + Why(m_writer.a));
+            return WriteFailed(stored + ": " + Why(m_writer.a, "cannot write the new archive"));
         if (archive_entry_size(e) > 0 && !CopyData(stored)) return false;
     }
-    if (r != ARCHIVE_EOF) {
-        m_error = m_job.archive + ": " + Why(m_in.a);
-        return false;
+    if (r != ARCHIVE_EOF) return ReadFailed();
+    return CheckRest();
+}
+
+// libarchive stops at the end of the TAR data: what follows in the file
+// (the end of the compressed stream, its checksum) is read and checked here.
+bool CRewrite::CheckRest() {
+    for (;;) {
+        const ssize_t n = ReadFull(m_calls, m_input.fd, m_input.buffer, sizeof m_input.buffer);
+        if (n < 0) {
+            m_error = m_job.archive + ": " + std::strerror(errno);
+            return false;
+        }
+        if (n == 0) break;
+        if (!m_input.check.Feed(m_input.buffer, static_cast<size_t>(n))) break;
     }
-    return true;
+    if (m_input.check.Finish()) return true;
+    m_error = m_job.archive + ": " + m_input.check.Why();
+    return false;
 }
 
 bool CRewrite::CopyData(const std::string& member) {
@@ -231,12 +257,9 @@ bool CRewrite::CopyData(const std::string& member) {
     for (;;) {
         const int r = archive_read_data_block(m_in.a, &block, &size, &offset);
         if (r == ARCHIVE_EOF) return true;
-        if (r < ARCHIVE_WARN) {
-            m_error = m_job.archive + ": " + Why(m_in.a);
-            return false;
-        }
+        if (r < ARCHIVE_WARN) return ReadFailed();
         if (size > 0 && archive_write_data(m_writer.a, block, size) < 0)
-            return WriteFailed(member + ": " + Why(m_writer.a));
+            return WriteFailed(member + ": " + Why(m_writer.a, "cannot write the new archive"));
     }
 }
 
@@ -254,7 +277,7 @@ bool CRewrite::AddFromDisk() {
 
 bool CRewrite::Commit() {
     if (archive_write_close(m_writer.a) != ARCHIVE_OK)
-        return WriteFailed(m_job.archive + ": " + Why(m_writer.a));
+        return WriteFailed(m_job.archive + ": " + Why(m_writer.a, "cannot write the new archive"));
     m_error.clear();
     const int error = m_out.Commit();
     if (error == 0) return true;
