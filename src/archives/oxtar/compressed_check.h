@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,10 @@ public:
     [[nodiscard]] bool Finish();
     const std::string& Why() const { return m_why; }
     bool Failed() const { return m_failed; }
+    // One past the last byte that is not zero in the decompressed data (0
+    // when not decompressed here): TAR data beyond what libarchive read is
+    // another archive appended, which a rewrite would drop.
+    uint64_t DataEnd() const;
 
     class IDecoder;
 

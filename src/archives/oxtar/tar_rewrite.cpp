@@ -245,9 +245,18 @@ bool CRewrite::CheckRest() {
         if (n == 0) break;
         if (!m_input.check.Feed(m_input.buffer, static_cast<size_t>(n))) break;
     }
-    if (m_input.check.Finish()) return true;
-    m_error = m_job.archive + ": " + m_input.check.Why();
-    return false;
+    if (!m_input.check.Finish()) {
+        m_error = m_job.archive + ": " + m_input.check.Why();
+        return false;
+    }
+    // Only zeros may follow the end of the TAR data (the padding of its
+    // last record); anything else would be lost (archives put one after
+    // the other).
+    if (m_input.check.DataEnd() > static_cast<uint64_t>(archive_filter_bytes(m_in.a, 0))) {
+        m_error = m_job.archive + ": data after the end of the archive";
+        return false;
+    }
+    return true;
 }
 
 bool CRewrite::CopyData(const std::string& member) {

@@ -218,8 +218,8 @@ TEST(TarRewriteFaults, TheArchiveRemovedOrChangedBeforeTheRenameIsNotOverwritten
 
 // Damaged archives in every compression: cut short anywhere (also inside
 // the checksum at the very end), a byte changed in the middle, the checksum
-// itself wrong. Either the damage is found and nothing changes, or never a
-// success that wrote a shortened or altered archive.
+// itself wrong; and a second archive appended to the first. Each is refused
+// and the archive left as it was, never rewritten shortened or altered.
 TEST(TarRewriteFaults, ADamagedArchiveIsRefusedAndLeftAsItWas) {
     struct TCompression {
         const char* create;
@@ -244,6 +244,8 @@ TEST(TarRewriteFaults, ADamagedArchiveIsRefusedAndLeftAsItWas) {
         // gzip keeps its CRC in the last 8 bytes; bzip2 and xz near the end.
         checksum[whole.size() - 7] = static_cast<char>(checksum[whole.size() - 7] ^ 0x01);
         damaged.emplace_back("checksum wrong", checksum);
+        // Not damage, but a rewrite would drop the second archive's members.
+        damaged.emplace_back("another archive appended", whole + whole);
         for (const auto& [what, bytes] : damaged) {
             SCOPED_TRACE(std::string(kind.create) + ", " + what);
             dir.Write("a.tgz", bytes);
