@@ -21,9 +21,9 @@
 #include <vector>
 
 struct OXEditorLine {
-    uint8_t lineEnd;  // LineEnd code of the terminator the line had in the file
-    uint8_t raw;      // held bytes that did not decode in the file's encoding
-    uint8_t wide;     // 1: 32-bit characters; 0: a byte each
+    uint8_t lineEnd; // LineEnd code of the terminator the line had in the file
+    uint8_t raw;     // held bytes that did not decode in the file's encoding
+    uint8_t wide;    // 1: 32-bit characters; 0: a byte each
     uint8_t spare;
     int32_t capacity; // characters the block can hold
     int32_t length;   // characters in use

@@ -4,6 +4,8 @@
 #include "text/raw_bytes.h"
 #include "text/text_decoder.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsTerminator(LineEnd end) {
@@ -84,8 +86,13 @@ int EncodeBufferPieces(const OXEditorBuffer& buffer,
     constexpr size_t kPiece = size_t{1} << 20;
     const TTextEncoding& encoding = buffer.Encoding();
     std::string out;
-    out.reserve(kPiece + 4096);
     if (encoding.bom) out = ByteOrderMark(encoding.format);
+    // Room for a piece, or for the whole of a small text (a byte a
+    // character and two-byte line ends), whichever is less.
+    size_t room = out.size();
+    for (int n = 0; n < buffer.LineCount() && room < kPiece; ++n)
+        room += static_cast<size_t>(buffer.LineLength(n)) + 2;
+    out.reserve(std::min(room, kPiece) + 4096);
     const CLineEncoder encoder(encoding);
     std::string terminators[4];
     for (LineEnd end : {LineEnd::CrLf, LineEnd::Lf, LineEnd::Cr, LineEnd::Nul})

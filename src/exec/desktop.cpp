@@ -37,10 +37,6 @@ constexpr TFileManagerRow kFileManagers[] = {
 constexpr const char* kBrowsers[] = {"x-www-browser", "firefox", "mozilla-firefox", "epiphany",
                                      "xdg-open"};
 
-std::wstring Wide(const std::string& utf8) {
-    return U32ToWide(Utf8ToU32(utf8));
-}
-
 std::string Getenv(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
@@ -103,7 +99,7 @@ std::wstring GuiFileManagerCommand(const std::wstring& directory, const TDesktop
                 else
                     arguments += *p;
             }
-            return QuoteForShell(Wide(program)) + L" " + arguments + L"&";
+            return QuoteForShell(Utf8ToWide(program)) + L" " + arguments + L"&";
         }
     }
     return {};
@@ -113,13 +109,14 @@ std::wstring ManualCommand(const std::wstring& address, const TProgramFinder& fi
     for (const char* browser : kBrowsers) {
         const std::string program = find ? find(browser) : std::string();
         if (!program.empty())
-            return QuoteForShell(Wide(program)) + L" " + QuoteForShell(address) + L"&";
+            return QuoteForShell(Utf8ToWide(program)) + L" " + QuoteForShell(address) + L"&";
     }
     return {};
 }
 
 std::wstring ManualAddress() {
-    return Wide(std::string("file://") + OX_INSTALL_PREFIX + "/share/doc/oxnav/manual/index.html");
+    return Utf8ToWide(std::string("file://") + OX_INSTALL_PREFIX +
+                      "/share/doc/oxnav/manual/index.html");
 }
 
 std::wstring DefaultLauncherTitle(const std::wstring& name) {

@@ -7,6 +7,7 @@
 #include "exec/terminal_session.h"
 #include "foundation/estring.h"
 #include "foundation/options.h"
+#include "foundation/text_convert.h"
 #include "foundation/westring.h"
 
 #include <cstdlib>
@@ -16,12 +17,6 @@ namespace {
 void ForkFailed(int error) {
     (void)MessageBox(Westring(Estring::ErrorText(error).Text()),
                      Westring("Error forking child process"));
-}
-
-std::wstring Wide(const std::string& utf8) {
-    Westring w;
-    (void)w.FromUtf8(utf8.c_str(), static_cast<int>(utf8.size()));
-    return std::wstring(w.Text(), static_cast<size_t>(w.Length()));
 }
 
 } // namespace
@@ -47,7 +42,7 @@ int RunCommand(CConsole& console, const std::wstring& command) {
     case RunKind::View:
     case RunKind::Edit: {
         const auto& hook = plan.kind == RunKind::View ? ExecHooks().view : ExecHooks().edit;
-        if (hook) hook(Wide(plan.argument));
+        if (hook) hook(Utf8ToWide(plan.argument));
         return 0;
     }
     case RunKind::Detached: {

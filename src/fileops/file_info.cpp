@@ -1,6 +1,7 @@
 #include "fileops/file_info.h"
 
 #include "dialogs/path_shorten.h"
+#include "foundation/text_convert.h"
 #include "foundation/time_stamp.h"
 #include "foundation/westring.h"
 #include "panels/size_text.h"
@@ -13,14 +14,8 @@
 
 namespace {
 
-std::wstring Wide(const std::string& utf8) {
-    Westring w;
-    (void)w.FromUtf8(utf8.c_str(), static_cast<int>(utf8.size()));
-    return std::wstring(w.Text());
-}
-
 std::wstring TimeText(const struct timespec& ts) {
-    return Wide(TimeStampText(TimeStampFromTimespec(ts)).Text());
+    return Utf8ToWide(TimeStampText(TimeStampFromTimespec(ts)).Text());
 }
 
 std::wstring SizeValue(uint64_t size, bool thousandSep) {
@@ -36,10 +31,10 @@ std::wstring OwnerValue(uid_t uid) {
     passwd* found = nullptr;
     if (getpwuid_r(uid, &pw, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::to_wstring(uid);
-    std::wstring text = Wide(found->pw_name) + L"(" + std::to_wstring(uid) + L")";
+    std::wstring text = Utf8ToWide(found->pw_name) + L"(" + std::to_wstring(uid) + L")";
     std::string full = found->pw_gecos ? found->pw_gecos : "";
     full = full.substr(0, full.find(','));
-    if (!full.empty()) text += L" - " + Wide(full);
+    if (!full.empty()) text += L" - " + Utf8ToWide(full);
     return text;
 }
 
@@ -49,7 +44,7 @@ std::wstring GroupValue(gid_t gid) {
     group* found = nullptr;
     if (getgrgid_r(gid, &gr, buffer.data(), buffer.size(), &found) != 0 || !found)
         return std::to_wstring(gid);
-    return Wide(found->gr_name) + L"(" + std::to_wstring(gid) + L")";
+    return Utf8ToWide(found->gr_name) + L"(" + std::to_wstring(gid) + L")";
 }
 
 } // namespace
@@ -87,7 +82,7 @@ std::vector<TInfoRow> FileInfoRowsFor(const struct stat& st, const std::string& 
     if (st.st_ino != 0) rows.push_back({L"Inode", std::to_wstring(st.st_ino)});
     rows.push_back({L"Type", FileTypeName(st.st_mode)});
     if (S_ISLNK(st.st_mode)) {
-        const std::wstring target = Wide(linkTarget);
+        const std::wstring target = Utf8ToWide(linkTarget);
         const std::u32string shortened =
             ShortenPath(std::u32string(target.begin(), target.end()), style.targetWidth);
         rows.push_back({L"Target", std::wstring(shortened.begin(), shortened.end())});

@@ -34,6 +34,10 @@ Westring Utf8ToWestring(std::string_view utf8) {
     return out;
 }
 
+std::wstring Utf8ToWide(std::string_view utf8) {
+    return ToWstring(Utf8ToWestring(utf8));
+}
+
 std::u32string Utf8ToU32(std::string_view utf8) {
     return ToU32(Utf8ToWestring(utf8));
 }

@@ -29,6 +29,7 @@ std::string U32ToUtf8(std::u32string_view text);
 Westring Utf8ToWestring(std::string_view utf8);
 std::string ToUtf8String(const Westring& text);
 std::string WideToUtf8(std::wstring_view text);
+std::wstring Utf8ToWide(std::string_view utf8);
 
 // A numbered code page (one byte per character) to code points.
 std::u32string CodePageToU32(std::string_view bytes, int codePage);

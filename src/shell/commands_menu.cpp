@@ -67,8 +67,11 @@ void CopySharedMenu(const std::string& userMenu) {
 }
 
 void RunUserMenu(CMainLoop& shell, bool mainMenu) {
-    if (!shell.ActiveTakesKeys()) return;
+    // With the panels hidden (Ctrl+O) the menu still works on the active
+    // file panel, as the command line does.
     const int side = shell.ActiveSide();
+    const bool hiddenFiles = shell.PanelsHidden() && shell.Panel(side).Type() == kTypeFiles;
+    if (!shell.ActiveTakesKeys() && !hiddenFiles) return;
     const CPanel& panel = shell.Panel(side).Model();
     const std::string userMenu = UserMenuPath(ConfigPath(shell));
     const std::string path =

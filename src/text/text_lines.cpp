@@ -63,8 +63,8 @@ size_t FindLineEnd(const uint8_t* p, size_t n, bool* high) {
     const __m128i nul = _mm_setzero_si128();
     for (; i + 16 <= n; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
-                                          _mm_cmpeq_epi8(v, nul));
+        const __m128i ends = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)), _mm_cmpeq_epi8(v, nul));
         const unsigned endBits = static_cast<unsigned>(_mm_movemask_epi8(ends));
         const unsigned highBits = static_cast<unsigned>(_mm_movemask_epi8(v));
         if (endBits != 0) {
@@ -174,8 +174,8 @@ void CTextLineReader::DecodeUtf8(const uint8_t* p, size_t n, std::u32string& tex
             i += 2;
             continue;
         }
-        if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n && (p[i + 1] & 0xC0) == 0x80 &&
-            (p[i + 2] & 0xC0) == 0x80) {
+        if (((b >= 0xE1 && b <= 0xEC) || b >= 0xEE) && b <= 0xEF && i + 2 < n &&
+            (p[i + 1] & 0xC0) == 0x80 && (p[i + 2] & 0xC0) == 0x80) {
             text.push_back(static_cast<char32_t>(((b & 0x0F) << 12) | ((p[i + 1] & 0x3F) << 6) |
                                                  (p[i + 2] & 0x3F)));
             i += 3;

@@ -52,8 +52,8 @@ public:
     // with nothing read, when it must go through ReadLine (or the file
     // ended).
     enum class LineKind { NotRead, Ascii, Decoded };
-    [[nodiscard]] LineKind ReadUtf8Line(std::string_view& ascii, std::u32string& text,
-                                        LineEnd& end, bool* clean = nullptr);
+    [[nodiscard]] LineKind ReadUtf8Line(std::string_view& ascii, std::u32string& text, LineEnd& end,
+                                        bool* clean = nullptr);
 
     // Unknown before the first line, the first terminator, Mixed when they
     // differ; Lf for a file that has none at all (known at its end).

@@ -179,10 +179,26 @@ namespace {
 // CR line ends, and every kind of bad sequence.
 std::string MixedUtf8(size_t size, unsigned seed) {
     static const char* const kPieces[] = {
-        "plain words ", "\n", "\r\n", "\r", "<nul>", "caf\xc3\xa9 ",
-        "\xd0\x9f\xd1\x80\xd0\xb8", "\xe2\x80\x94", "\xef\xbb\xbf", "\xf0\x9f\x98\x80",
-        "\xff", "\x80", "\xc3", "\xe2\x82", "\xed\xa0\x80", "\xe0\x80\xaf", "\xc0\xaf",
-        "\xf4\x90\x80\x80", "\t", "x",
+        "plain words ",
+        "\n",
+        "\r\n",
+        "\r",
+        "<nul>",
+        "caf\xc3\xa9 ",
+        "\xd0\x9f\xd1\x80\xd0\xb8",
+        "\xe2\x80\x94",
+        "\xef\xbb\xbf",
+        "\xf0\x9f\x98\x80",
+        "\xff",
+        "\x80",
+        "\xc3",
+        "\xe2\x82",
+        "\xed\xa0\x80",
+        "\xe0\x80\xaf",
+        "\xc0\xaf",
+        "\xf4\x90\x80\x80",
+        "\t",
+        "x",
     };
     std::string out;
     unsigned state = seed;
@@ -221,7 +237,9 @@ TEST(FileText, LargeFilesReadLikeTheDecoderLineByLine) {
     // Valid text is found to be UTF-8 and read the same way.
     std::string valid;
     for (int i = 0; valid.size() < 200000; ++i)
-        valid += i % 3 ? "line of ascii text\n" : "\xd0\xa1\xd1\x82\xd1\x80\xd0\xbe\xd0\xba\xd0\xb0 \xe2\x80\x94 caf\xc3\xa9\r\n";
+        valid +=
+            i % 3 ? "line of ascii text\n"
+                  : "\xd0\xa1\xd1\x82\xd1\x80\xd0\xbe\xd0\xba\xd0\xb0 \xe2\x80\x94 caf\xc3\xa9\r\n";
     ExpectSameAsLineByLine(valid, kDetect);
 }
 

@@ -18,9 +18,9 @@ TEST(LineStore, LinesChangeKindWithTheirText) {
     };
     const TStep steps[] = {
         {U"plain", true},
-        {U"caf\u00e9 \u00ff", true},           // Latin-1 still a byte each
-        {U"\u041f\u0440\u0438", false},        // fits the old block as 32-bit
-        {U"ab", true},                          // back to bytes in place
+        {U"caf\u00e9 \u00ff", true},    // Latin-1 still a byte each
+        {U"\u041f\u0440\u0438", false}, // fits the old block as 32-bit
+        {U"ab", true},                  // back to bytes in place
         {U"a much longer line than any before it, \u2014 wide", false},
         {U"", true},
         {std::u32string(1, char32_t{0xDC80}), false}, // a raw byte character

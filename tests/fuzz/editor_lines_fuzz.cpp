@@ -13,8 +13,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) return 0;
-    const TTextEncoding wanted = data[0] & 1 ? TTextEncoding{TextFormat::Utf8, 0, false}
-                                             : TTextEncoding{};
+    const TTextEncoding wanted =
+        data[0] & 1 ? TTextEncoding{TextFormat::Utf8, 0, false} : TTextEncoding{};
     // One input in four past one or two read-aheads (64 KiB each).
     static const size_t kTargets[] = {0, 0, 0, 0, 0, 0, 70000, 140000};
     const size_t target = kTargets[(data[0] >> 1) % 8];

@@ -157,6 +157,35 @@ TEST_F(ArchiversTest, CompressedTarGrowsAndShrinksThroughTheUpdateHelper) {
     EXPECT_EQ(m_commands.size(), before + 1) << "only the extraction ran";
 }
 
+// Members stored as "./name" (as tar writes them when named so) keep that
+// name when an edited member is written back and when a file of the same
+// name is added from the other panel: one member each, with the new content.
+TEST_F(ArchiversTest, MembersStoredWithDotSlashKeepTheirNamesWhenReplaced) {
+    ASSERT_EQ(
+        std::system(("cd '" + m_dir + "' && tar -czf dots.tar.gz ./one.txt ./two.txt").c_str()), 0);
+    m_loop->RereadBoth();
+    m_loop->Panel(1).Model().SetCursor(IndexOf(1, L"dots.tar.gz"));
+    Run("<Tab><Enter>");
+    ASSERT_EQ(Directory(1), "/");
+    const std::string list = "cd '" + m_dir + "' && tar -tzvf dots.tar.gz | awk '{print $3, $6}'";
+
+    ExecHooks().edit = [](const std::wstring& file) {
+        std::ofstream(CommandBytes(file), std::ios::app) << "edited\n";
+    };
+    CursorTo(1, L"one.txt");
+    Run("<F4>");
+    EXPECT_EQ(Capture(list), "7 ./two.txt\n13 ./one.txt\n");
+    EXPECT_EQ(Capture("tar -xzOf '" + m_dir + "/dots.tar.gz' ./one.txt"), "first\nedited\n");
+
+    std::ofstream(m_dir + "/two.txt") << "second, again\n";
+    m_loop->Activate(0);
+    m_loop->RereadBoth();
+    CursorTo(0, L"two.txt");
+    Run("<F5><Enter>");
+    EXPECT_EQ(Capture(list), "13 ./one.txt\n14 ./two.txt\n");
+    EXPECT_GE(IndexOf(1, L"two.txt"), 0);
+}
+
 TEST_F(ArchiversTest, RefusalsChangeNothing) {
     ASSERT_EQ(std::system(("gzip -k '" + m_dir + "/one.txt'").c_str()), 0);
     m_loop->RereadBoth();

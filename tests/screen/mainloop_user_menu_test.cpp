@@ -3,7 +3,7 @@
 // effect lands on disk), submenus open and close back to their parent,
 // "cd" moves the panel, Shift+F2 takes the per-user file; Enter, F3 and F4
 // run the association of the file, and several flagged ones are offered in
-// the " Choose command " list.
+// the " Choose command " list. F2 works with the panels hidden too.
 #include "mainloop_fixture.h"
 
 #include "exec/run_command.h"
@@ -76,6 +76,22 @@ TEST_F(MainLoopUserMenuTest, F2ShowsTheMenuAndAHotKeyRunsItsEntry) {
     Run("<F2>t");
     EXPECT_TRUE(Exists("made-by-menu"));
     EXPECT_FALSE(m_screen.Find("User  Menu"));
+}
+
+// With the panels hidden (Ctrl+O) the menu still belongs to the active
+// panel's directory and file.
+TEST_F(MainLoopUserMenuTest, F2WorksWhileThePanelsAreHidden) {
+    PutCursor(L"small.txt");
+    Run("<Ctrl-O>");
+    ASSERT_TRUE(m_loop->PanelsHidden());
+    TScreenAtWait shown;
+    SnapshotAtWait(m_screen, shown);
+    Run("<F2>");
+    EXPECT_TRUE(shown.Has("User  Menu")) << shown.dump;
+    m_screen.Console().SetStarvationHandler({});
+    Run("<Esc><F2>g");
+    EXPECT_TRUE(Exists("text-copy")) << "the entry for text files ran on small.txt";
+    EXPECT_TRUE(m_loop->PanelsHidden());
 }
 
 TEST_F(MainLoopUserMenuTest, SubmenusOpenBesideTheParentAndEscReturnsToIt) {

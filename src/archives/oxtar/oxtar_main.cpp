@@ -3,7 +3,7 @@
 // NAME... deletes members (a directory with everything below it). Gzip by
 // default, "b" bzip2, "x" xz. A name "--files-from=LIST" reads names from
 // LIST, one a line, taken literally; "--" ends nothing and is skipped.
-#include "tar_rewrite.h"
+#include "archives/oxtar/tar_rewrite.h"
 
 #include <cstdio>
 #include <cstring>
