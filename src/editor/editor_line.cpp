@@ -112,16 +112,11 @@ bool OXEditorLineStore::Replace(int n, std::u32string_view text) {
 
 bool OXEditorLineStore::AppendAscii(std::string_view bytes, LineEnd end) {
     const int length = static_cast<int>(bytes.size());
-    auto* line = static_cast<OXEditorLine*>(m_pool->Allocate(BlockBytes(length, false)));
+    OXEditorLine* line = Allocate({}, length, end, false); // a byte line
     if (!line) return false;
-    line->lineEnd = static_cast<uint8_t>(end);
-    line->raw = 0;
-    line->wide = 0;
-    line->spare = 0;
-    line->capacity = length;
-    line->length = length;
     if (length != 0) std::memcpy(line->Narrow(), bytes.data(), bytes.size());
     line->Narrow()[length] = 0;
+    line->length = length;
     m_lines->Append(line);
     return true;
 }
